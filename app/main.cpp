@@ -1,0 +1,36 @@
+// promenade: the heritage-tour guide. Sub-commands are added as the app grows.
+#include <iostream>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: promenade <command> [options]\n"
+    "\n"
+    "A heritage-tour guide: a map of the tour, proximity notifications and 360-degree\n"
+    "panoramas with hotspots, texts, galleries, audio and games.\n"
+    "\n"
+    "Options:\n"
+    "  --help       show this help and exit\n"
+    "  --version    show the version and exit\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  std::string_view command = argv[1];
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (command == "--version") {
+    std::cout << "promenade " << PROMENADE_VERSION << "\n";
+    return 0;
+  }
+  std::cerr << "promenade: unknown command '" << command << "'\n\n" << kUsage;
+  return 2;
+}

@@ -1,0 +1,53 @@
+#include "engine/scene/GameObject.h"
+
+#include "engine/scene/World.h"
+
+namespace engine {
+
+GameObject::GameObject(World& world, std::string name) : Object(std::move(name)), _world(&world) {
+  auto transform = std::make_unique<Transform>();
+  transform->_gameObject = this;
+  _components.push_back(std::move(transform));
+}
+
+GameObject::~GameObject() {
+  // Children and components go first, so their liveness flags drop with ours.
+  _children.clear();
+  _components.clear();
+}
+
+Transform& GameObject::transform() const { return static_cast<Transform&>(*_components.front()); }
+
+bool GameObject::activeInHierarchy() const {
+  for (const GameObject* object = this; object; object = object->_parent)
+    if (!object->_activeSelf) return false;
+  return true;
+}
+
+void GameObject::SetActive(bool active) {
+  if (_activeSelf == active) return;
+  bool wasActive = activeInHierarchy();
+  _activeSelf = active;
+  bool isActive = activeInHierarchy();
+  if (!wasActive && isActive) _world->Activate(*this);
+  if (wasActive && !isActive) _world->Deactivate(*this);
+}
+
+Component& GameObject::Attach(std::unique_ptr<Component> component) {
+  component->_gameObject = this;
+  Component& attached = *component;
+  _components.push_back(std::move(component));
+  if (activeInHierarchy()) {
+    _world->Awaken(attached);
+    if (attached.enabled()) _world->GoLive(attached);
+  }
+  return attached;
+}
+
+void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement) {
+  replacement->_gameObject = this;
+  replacement->CopyPlacementFrom(transform());
+  _components.front() = std::move(replacement);
+}
+
+}  // namespace engine

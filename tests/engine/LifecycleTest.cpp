@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/support/WorldTest.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::LogLevel;
+using engine::Ref;
+
+// Records every lifecycle call as "<object>.<hook>".
+struct Recorder : engine::Component {
+  explicit Recorder(std::vector<std::string>& calls) : calls(calls) {}
+  std::vector<std::string>& calls;
+  void Note(const char* hook) { calls.push_back(gameObject().name() + "." + hook); }
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void Start() override { Note("Start"); }
+  void Update() override { Note("Update"); }
+  void LateUpdate() override { Note("LateUpdate"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+};
+
+class LifecycleTest : public promenade::testing::WorldTest {
+ protected:
+  std::vector<std::string> calls;
+  std::vector<std::string> Take() { return std::exchange(calls, {}); }
+};
+
+TEST_F(LifecycleTest, HierarchyActivationRunsParentsFirstAndStartsBeforeTheFirstUpdate) {
+  GameObject& root = world.CreateGameObject("Root", nullptr, false);
+  GameObject& child = world.CreateGameObject("Child", &root.transform());
+  root.AddComponent<Recorder>(calls);
+  child.AddComponent<Recorder>(calls);
+  EXPECT_TRUE(calls.empty()) << "nothing runs while the hierarchy is inactive";
+
+  root.SetActive(true);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"Root.Awake", "Root.OnEnable", "Child.Awake", "Child.OnEnable"}));
+
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"Root.Start", "Child.Start", "Root.Update", "Child.Update",
+                                              "Root.LateUpdate", "Child.LateUpdate"}));
+
+  root.SetActive(false);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"Root.OnDisable", "Child.OnDisable"}));
+  Step();
+  EXPECT_TRUE(Take().empty());
+
+  root.SetActive(true);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"Root.OnEnable", "Child.OnEnable"})) << "created and started once only";
+}
+
+TEST_F(LifecycleTest, ComponentOfAnInactiveObjectWaitsForItsActivation) {
+  GameObject& object = world.CreateGameObject("A", nullptr, false);
+  object.AddComponent<Recorder>(calls);
+  Step(3);
+  EXPECT_TRUE(Take().empty());
+
+  object.SetActive(true);
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"A.Awake", "A.OnEnable", "A.Start", "A.Update", "A.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentIsCreatedButNeitherEnabledNorUpdated) {
+  GameObject& object = world.CreateGameObject("A", nullptr, false);
+  auto& recorder = object.AddComponent<Recorder>(calls);
+  recorder.SetEnabled(false);
+  object.SetActive(true);
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"A.Awake"}));
+  recorder.SetEnabled(true);
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"A.OnEnable", "A.Start", "A.Update", "A.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyWaitsForTheEndOfTheFrameAndDestroyImmediateDoesNot) {
+  GameObject& later = world.CreateGameObject("Later");
+  GameObject& now = world.CreateGameObject("Now");
+  later.AddComponent<Recorder>(calls);
+  now.AddComponent<Recorder>(calls);
+  Ref<GameObject> laterRef(later), nowRef(now);
+  Step();
+  Take();
+
+  world.Destroy(later);
+  EXPECT_TRUE(laterRef) << "still alive until the end of the frame";
+  world.DestroyImmediate(now);
+  EXPECT_FALSE(nowRef);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"Now.OnDisable", "Now.OnDestroy"}));
+
+  Step();
+  EXPECT_FALSE(laterRef);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"Later.Update", "Later.LateUpdate", "Later.OnDisable", "Later.OnDestroy"}));
+  EXPECT_EQ(world.Find("Later"), nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyingAnObjectTakesItsChildrenAndComponents) {
+  GameObject& parent = world.CreateGameObject("Parent");
+  GameObject& child = world.CreateGameObject("Child", &parent.transform());
+  Ref<engine::Component> component(&child.AddComponent<Recorder>(calls));
+  Ref<GameObject> childRef(child);
+  world.DestroyImmediate(parent);
+  EXPECT_FALSE(childRef);
+  EXPECT_FALSE(component);
+  EXPECT_THROW(component->gameObject(), engine::NullReferenceError);
+}
+
+TEST_F(LifecycleTest, ExceptionInOneUpdateIsReportedAndTheNextComponentStillUpdates) {
+  struct Broken : engine::Component {
+    void Update() override { throw std::runtime_error("boom"); }
+  };
+  world.CreateGameObject("First").AddComponent<Broken>();
+  world.CreateGameObject("Second").AddComponent<Recorder>(calls);
+  Step();
+  EXPECT_EQ(log.Lines(LogLevel::Exception), std::vector<std::string>{"Broken.Update on \"First\": boom"});
+  EXPECT_EQ(Take(), (std::vector<std::string>{"Second.Awake", "Second.OnEnable", "Second.Start", "Second.Update",
+                                              "Second.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ReparentingUnderAnInactiveParentDisables) {
+  GameObject& hidden = world.CreateGameObject("Hidden", nullptr, false);
+  GameObject& moving = world.CreateGameObject("Moving");
+  moving.AddComponent<Recorder>(calls);
+  Take();
+  moving.transform().SetParent(&hidden.transform());
+  EXPECT_EQ(Take(), std::vector<std::string>{"Moving.OnDisable"});
+  moving.transform().SetParent(nullptr);
+  EXPECT_EQ(Take(), std::vector<std::string>{"Moving.OnEnable"});
+}
+
+TEST_F(LifecycleTest, FindsObjectsAndComponents) {
+  GameObject& canvas = world.CreateGameObject("Canvas");
+  GameObject& panel = world.CreateGameObject("Panel", &canvas.transform());
+  GameObject& hidden = world.CreateGameObject("Hidden", &canvas.transform(), false);
+  auto& inPanel = panel.AddComponent<Recorder>(calls);
+  auto& inHidden = hidden.AddComponent<Recorder>(calls);
+
+  EXPECT_EQ(world.Find("Panel"), &panel);
+  EXPECT_EQ(world.Find("Canvas/Panel"), &panel);
+  EXPECT_EQ(world.Find("Hidden"), nullptr) << "inactive objects are not found by name";
+  EXPECT_EQ(canvas.transform().Find("Hidden"), &hidden.transform());
+  EXPECT_EQ(canvas.GetComponentInChildren<Recorder>(), &inPanel);
+  EXPECT_EQ(panel.GetComponentInParent<engine::Transform>(), &panel.transform());
+  EXPECT_EQ(world.FindObjectsOfType<Recorder>().size(), 1u);
+  EXPECT_EQ(world.FindObjectsOfType<Recorder>(true), (std::vector<Recorder*>{&inPanel, &inHidden}));
+}
+
+TEST(WorldState, EachWorldStartsItsAppWideStateAfresh) {
+  struct Counter {
+    int value = 0;
+  };
+  {
+    engine::World first;
+    first.State<Counter>().value = 5;
+    EXPECT_EQ(&engine::World::Current(), &first);
+  }
+  engine::World second;
+  EXPECT_EQ(second.State<Counter>().value, 0);
+}
+
+}  // namespace
