@@ -28,6 +28,10 @@ struct Recorder : engine::Component {
 
 class LifecycleTest : public promenade::testing::WorldTest {
  protected:
+  // The recorders write into calls up to their OnDestroy, so the scene goes first.
+  void TearDown() override {
+    while (!world.roots().empty()) world.DestroyImmediate(*world.roots().back());
+  }
   std::vector<std::string> calls;
   std::vector<std::string> Take() { return std::exchange(calls, {}); }
 };
