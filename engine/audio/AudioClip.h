@@ -1,0 +1,54 @@
+#pragma once
+// A piece of sound: a file of the tour (WAV, FLAC, Ogg Vorbis, Ogg Opus, MP3)
+// or samples made in memory. A file clip reads only its header when made, so
+// its length is known at once; its samples are decoded on the World's decode
+// thread when an audio source first plays it, whole, or streamed chunk by
+// chunk when it is longer than AudioSettings::streamAboveSeconds.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class ClipData;
+
+enum class AudioDataLoadState { Unloaded, Loading, Loaded, Failed };
+
+class AudioClip : public Object {
+ public:
+  // Named after the file's stem. Throws std::runtime_error when the file
+  // cannot be opened as audio ("AudioClip : Cannot open "<path>": <reason>").
+  explicit AudioClip(const std::filesystem::path& path);
+  // Samples interleaved by channel, -1 to 1. Throws std::invalid_argument for
+  // a channel count below 1, a frequency below 1, or a sample count that is
+  // not a whole number of frames.
+  AudioClip(std::string name, std::vector<float> samples, int channels, int frequency);
+  ~AudioClip() override;
+
+  // Seconds.
+  float length() const;
+  // Frames (samples per channel).
+  std::int64_t samples() const;
+  int channels() const;
+  // Samples per second.
+  int frequency() const;
+  // The file it comes from; empty for samples made in memory.
+  const std::filesystem::path& path() const;
+
+  AudioDataLoadState loadState() const;
+  // Frees the decoded samples of a file clip; played again, it decodes again.
+  // Samples made in memory have nowhere to come back from and stay.
+  void UnloadAudioData();
+
+  // Shared with the voices that play the clip and the decode thread.
+  const std::shared_ptr<ClipData>& data() const { return _data; }
+
+ private:
+  std::shared_ptr<ClipData> _data;
+};
+
+}  // namespace engine
