@@ -4,34 +4,75 @@
 
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <utility>
+
+#include "engine/core/Log.h"
 
 namespace engine::geo {
 
 namespace {
 constexpr int kWaitMicroseconds = 100000;
-const char* kPrefix = "LocationService : ";
+const std::string kPrefix = "LocationService : ";
 }  // namespace
 
+struct GpsdLocationSource::Shared {
+  Shared(std::string host, std::string port) : host(std::move(host)), port(std::move(port)) {}
+
+  void Run();
+  // Reads fixes until the connection fails (true) or the source stops (false).
+  bool Follow(gps_data_t& data);
+  void Post(LogLevel level, std::string message);
+  void WaitBeforeRetry();
+  bool Stopping() {
+    std::lock_guard lock(mutex);
+    return stopping;
+  }
+  std::string Address() const { return host + ":" + port; }
+
+  const std::string host;
+  const std::string port;
+  std::mutex mutex;  // guards what follows
+  std::condition_variable changed;
+  bool stopping = false;
+  bool finished = false;
+  std::deque<GeoPosition> pending;
+  std::vector<std::pair<LogLevel, std::string>> messages;
+};
+
 GpsdLocationSource::GpsdLocationSource(std::string host, std::string port)
-    : _host(std::move(host)), _port(std::move(port)), _worker([this] { Run(); }) {}
+    : _shared(std::make_shared<Shared>(std::move(host), std::move(port))) {
+  _worker = std::thread([shared = _shared] {
+    shared->Run();
+    std::lock_guard lock(shared->mutex);
+    shared->finished = true;
+    shared->changed.notify_all();
+  });
+}
 
 GpsdLocationSource::~GpsdLocationSource() {
-  {
-    std::lock_guard lock(_mutex);
-    _stopping = true;
+  std::unique_lock lock(_shared->mutex);
+  _shared->stopping = true;
+  _shared->changed.notify_all();
+  const bool finished = _shared->changed.wait_for(lock, kStopWait, [&] { return _shared->finished; });
+  lock.unlock();
+  if (finished) {
+    _worker.join();
+  } else {
+    _worker.detach();  // it holds its share of the state and ends after its connect gives up
   }
-  _wake.notify_all();
-  _worker.join();
 }
 
 std::vector<GeoPosition> GpsdLocationSource::Poll(double) {
   std::vector<GeoPosition> positions;
   std::vector<std::pair<LogLevel, std::string>> messages;
   {
-    std::lock_guard lock(_mutex);
-    positions.assign(_pending.begin(), _pending.end());
-    _pending.clear();
-    messages = std::exchange(_messages, {});
+    std::lock_guard lock(_shared->mutex);
+    positions.assign(_shared->pending.begin(), _shared->pending.end());
+    _shared->pending.clear();
+    messages = std::exchange(_shared->messages, {});
   }
   for (const auto& [level, message] : messages) {
     if (level == LogLevel::Warning) {
@@ -43,43 +84,43 @@ std::vector<GeoPosition> GpsdLocationSource::Poll(double) {
   return positions;
 }
 
-void GpsdLocationSource::Post(LogLevel level, std::string message) {
-  std::lock_guard lock(_mutex);
-  _messages.emplace_back(level, std::move(message));
+void GpsdLocationSource::Shared::Post(LogLevel level, std::string message) {
+  std::lock_guard lock(mutex);
+  messages.emplace_back(level, std::move(message));
 }
 
-void GpsdLocationSource::WaitBeforeRetry() {
-  std::unique_lock lock(_mutex);
-  _wake.wait_for(lock, kRetryInterval, [&] { return _stopping.load(); });
+void GpsdLocationSource::Shared::WaitBeforeRetry() {
+  std::unique_lock lock(mutex);
+  changed.wait_for(lock, kRetryInterval, [&] { return stopping; });
 }
 
-void GpsdLocationSource::Run() {
+void GpsdLocationSource::Shared::Run() {
   bool warned = false;
-  while (!_stopping) {
+  while (!Stopping()) {
     gps_data_t data{};
-    if (gps_open(_host.c_str(), _port.c_str(), &data) != 0) {
+    if (gps_open(host.c_str(), port.c_str(), &data) != 0) {
       if (!warned)
-        Post(LogLevel::Warning, kPrefix + std::string("cannot reach gpsd at ") + Address() + " (" +
-                                    gps_errstr(errno) + "); no device position until it answers");
+        Post(LogLevel::Warning, kPrefix + "cannot reach gpsd at " + Address() + " (" + gps_errstr(errno) +
+                                    "); no device position until it answers");
       warned = true;
       WaitBeforeRetry();
       continue;
     }
     warned = false;
     gps_stream(&data, WATCH_ENABLE | WATCH_JSON, nullptr);
-    Post(LogLevel::Info, kPrefix + std::string("connected to gpsd at ") + Address());
+    Post(LogLevel::Info, kPrefix + "connected to gpsd at " + Address());
     const bool lost = Follow(data);
     gps_close(&data);
     if (lost) {
-      Post(LogLevel::Warning, kPrefix + std::string("lost gpsd at ") + Address() + "; trying to reconnect");
+      Post(LogLevel::Warning, kPrefix + "lost gpsd at " + Address() + "; trying to reconnect");
       warned = true;  // the failed reconnects that follow need no warning of their own
       WaitBeforeRetry();
     }
   }
 }
 
-bool GpsdLocationSource::Follow(gps_data_t& data) {
-  while (!_stopping) {
+bool GpsdLocationSource::Shared::Follow(gps_data_t& data) {
+  while (!Stopping()) {
     errno = 0;
     if (!gps_waiting(&data, kWaitMicroseconds)) {
       if (errno != 0 && errno != EINTR) return true;  // the socket failed
@@ -90,9 +131,9 @@ bool GpsdLocationSource::Follow(gps_data_t& data) {
     const bool hasFix = (data.set & LATLON_SET) && data.fix.mode >= MODE_2D && std::isfinite(data.fix.latitude) &&
                         std::isfinite(data.fix.longitude);
     if (!hasFix) continue;
-    std::lock_guard lock(_mutex);
-    if (_pending.size() == kMaxPending) _pending.pop_front();
-    _pending.push_back({data.fix.longitude, data.fix.latitude});
+    std::lock_guard lock(mutex);
+    if (pending.size() == kMaxPending) pending.pop_front();
+    pending.push_back({data.fix.longitude, data.fix.latitude});
   }
   return false;
 }

@@ -82,8 +82,9 @@ std::optional<std::size_t> ParseIndex(std::string_view step) {
 JsonItem JsonItem::Parse(std::string_view text) {
   try {
     return JsonItem(std::make_shared<const Json>(Json::parse(text)));
-  } catch (const Json::parse_error& error) {
-    // nlohmann's message reads "[json.exception.parse_error.101] parse error at line 3, column 7: ...".
+  } catch (const Json::exception& error) {
+    // nlohmann's message reads "[json.exception.parse_error.101] parse error at line 3, column 7: ..."
+    // (a number too large to hold is an out_of_range error instead).
     std::string message = error.what();
     if (auto start = message.find("] "); start != std::string::npos) message.erase(0, start + 2);
     throw JsonParseError("JSON " + message);

@@ -40,7 +40,10 @@ std::optional<std::vector<std::uint8_t>> MBTiles::ReadTile(const TileId& tile) {
   sqlite3_bind_int(_tileQuery, 1, tile.zoom);
   sqlite3_bind_int(_tileQuery, 2, tile.x);
   sqlite3_bind_int(_tileQuery, 3, count - 1 - tile.y);
-  if (sqlite3_step(_tileQuery) != SQLITE_ROW) return std::nullopt;
+  if (sqlite3_step(_tileQuery) != SQLITE_ROW || sqlite3_column_type(_tileQuery, 0) == SQLITE_NULL) {
+    sqlite3_reset(_tileQuery);
+    return std::nullopt;
+  }
   const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(_tileQuery, 0));
   const int size = sqlite3_column_bytes(_tileQuery, 0);
   std::vector<std::uint8_t> data(bytes, bytes + size);

@@ -64,7 +64,7 @@ GeoPosition Position(const std::vector<std::string_view>& fields, std::size_t at
 std::optional<double> TimeOfDay(std::string_view text) {
   if (text.empty()) return std::nullopt;
   auto number = TrackText::Number(text);
-  if (!number || text.size() < 6) throw Malformed{"time"};
+  if (!number || *number < 0 || text.size() < 6) throw Malformed{"time"};
   const double hours = std::floor(*number / 10000);
   const double minutes = std::floor((*number - hours * 10000) / 100);
   const double seconds = *number - hours * 10000 - minutes * 100;

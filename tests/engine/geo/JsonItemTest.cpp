@@ -136,6 +136,7 @@ TEST(JsonItemParse, ErrorsNameWhereTheTextGoesWrong) {
   }
   EXPECT_THROW(JsonItem::Parse(""), JsonParseError);
   EXPECT_THROW(JsonItem::Parse("{} trailing"), JsonParseError);
+  EXPECT_THROW(JsonItem::Parse("[1E400]"), JsonParseError) << "a number past the 64-bit floats";
 }
 
 }  // namespace
