@@ -6,8 +6,9 @@
 namespace engine::geo {
 
 bool DrawnLine::HitTest(const Map& map, const Vector2& screen) const {
-  if (!visible()) return false;
-  return ScreenGeometry::DistanceToPolyline(ScreenPoints(map), screen) <= _width / 2 + map.hitTolerance;
+  const float reach = _width / 2 + map.hitTolerance;
+  if (!visible() || !MayHit(map, screen, reach)) return false;
+  return ScreenGeometry::DistanceToPolyline(ScreenPoints(map), screen) <= reach;
 }
 
 }  // namespace engine::geo

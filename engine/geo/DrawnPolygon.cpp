@@ -6,10 +6,10 @@
 namespace engine::geo {
 
 bool DrawnPolygon::HitTest(const Map& map, const Vector2& screen) const {
-  if (!visible()) return false;
+  const float reach = _borderWidth / 2 + map.hitTolerance;
+  if (!visible() || !MayHit(map, screen, reach)) return false;
   const std::vector<Vector2> ring = ScreenPoints(map);
-  return ScreenGeometry::InsideRing(ring, screen) ||
-         ScreenGeometry::DistanceToRing(ring, screen) <= _borderWidth / 2 + map.hitTolerance;
+  return ScreenGeometry::InsideRing(ring, screen) || ScreenGeometry::DistanceToRing(ring, screen) <= reach;
 }
 
 }  // namespace engine::geo

@@ -26,6 +26,7 @@ int FloorDiv(double value, double size) { return static_cast<int>(std::floor(val
 void Map::SetCentre(const GeoPosition& centre) {
   _centre = {WebMercator::WrapLongitude(centre.longitude),
              std::clamp(centre.latitude, -WebMercator::kMaxLatitude, WebMercator::kMaxLatitude)};
+  _centreUnit = WebMercator::Project(_centre);
 }
 
 void Map::SetZoom(double zoom) { _zoom = std::clamp(zoom, _minZoom, _maxZoom); }
@@ -47,7 +48,11 @@ void Map::SetZoomRange(double minZoom, double maxZoom) {
 double Map::WorldSize() const { return WebMercator::WorldSize(_zoom); }
 
 Vector2 Map::ScreenPoint(const GeoPosition& position) const {
-  glm::dvec2 delta = WebMercator::Project(position) - WebMercator::Project(_centre);
+  return ScreenPointOfProjected(WebMercator::Project(position));
+}
+
+Vector2 Map::ScreenPointOfProjected(const glm::dvec2& unit) const {
+  glm::dvec2 delta = unit - _centreUnit;
   delta.x = WrapUnitDelta(delta.x);
   const Vector2 centre = _viewport.center();
   const double size = WorldSize();
@@ -58,7 +63,7 @@ Vector2 Map::ScreenPoint(const GeoPosition& position) const {
 glm::dvec2 Map::UnitAt(const Vector2& screen) const {
   const Vector2 centre = _viewport.center();
   const double size = WorldSize();
-  return WebMercator::Project(_centre) + glm::dvec2((screen.x - centre.x) / size, -(screen.y - centre.y) / size);
+  return _centreUnit + glm::dvec2((screen.x - centre.x) / size, -(screen.y - centre.y) / size);
 }
 
 GeoPosition Map::PositionAt(const Vector2& screen) const {
@@ -70,7 +75,7 @@ GeoPosition Map::PositionAt(const Vector2& screen) const {
 }
 
 void Map::PlaceUnder(const glm::dvec2& anchor, const Vector2& screen) {
-  const glm::dvec2 offset = UnitAt(screen) - WebMercator::Project(_centre);
+  const glm::dvec2 offset = UnitAt(screen) - _centreUnit;
   glm::dvec2 centre = anchor - offset;
   centre.y = std::clamp(centre.y, 0.0, 1.0);
   SetCentre(WebMercator::Unproject(centre));
@@ -98,7 +103,7 @@ std::vector<VisibleTile> Map::VisibleTiles() const {
   const int tileZoom = static_cast<int>(std::lround(_zoom));
   const int count = 1 << tileZoom;
   const double tileSize = WebMercator::kTileSize * std::exp2(_zoom - tileZoom);
-  const glm::dvec2 centre = WebMercator::Project(_centre) * WorldSize();
+  const glm::dvec2 centre = _centreUnit * WorldSize();
   const double left = centre.x - _viewport.width / 2.0;
   const double top = centre.y - _viewport.height / 2.0;
   const int firstColumn = FloorDiv(left, tileSize);

@@ -64,6 +64,9 @@ class Map : public Component {
   // Projection for the current view. A position is placed on the copy of the
   // world nearest the centre, so markers near the antimeridian stay in view.
   Vector2 ScreenPoint(const GeoPosition& position) const;
+  // The same for a point already projected (WebMercator::Project): no
+  // trigonometry, for drawing many points a frame.
+  Vector2 ScreenPointOfProjected(const glm::dvec2& unit) const;
   GeoPosition PositionAt(const Vector2& screen) const;
 
   // None for no positions.
@@ -120,6 +123,7 @@ class Map : public Component {
   double WorldSize() const;
 
   GeoPosition _centre;
+  glm::dvec2 _centreUnit{0.5, 0.5};  // _centre projected
   double _zoom = 2;
   double _minZoom = 0;
   double _maxZoom = 20;

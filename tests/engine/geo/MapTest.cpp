@@ -90,6 +90,11 @@ TEST_F(MapTest, PositionsNearTheAntimeridianShowOnTheNearestCopyOfTheWorld) {
   map->SetCentreAndZoom({179.9, 0}, 10);
   EXPECT_GT(map->ScreenPoint({-179.9, 0}).x, kMiddle.x);
   EXPECT_LT(map->ScreenPoint({-179.9, 0}).x, kViewport.x + kViewport.width);
+
+  map->SetCentre({180, 0});
+  auto& across = map->AddDrawingElement(std::make_unique<DrawnLine>(std::vector<double>{179.9, 0, -179.9, 0}));
+  EXPECT_EQ(map->ElementAt(kMiddle), &across) << "a line across the antimeridian is drawn the short way";
+  EXPECT_EQ(map->ElementAt(kMiddle + Vector2(0, 5)), nullptr);
 }
 
 TEST_F(MapTest, ViewStaysWithinTheProjectionAndTheZoomRange) {
