@@ -47,7 +47,9 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
 void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement) {
   replacement->_gameObject = this;
   replacement->CopyPlacementFrom(transform());
+  Transform& installed = *replacement;
   _components.front() = std::move(replacement);
+  installed.OnPlacementChanged();  // a UI rectangle derives its layout from the kept placement
 }
 
 }  // namespace engine

@@ -1,0 +1,29 @@
+#include "engine/ui/Button.h"
+
+namespace engine {
+
+void Button::OnPointerClick(PointerEventData& eventData) {
+  if (eventData.button != PointerEventData::InputButton::Left || !isActiveAndEnabled() || !IsInteractable()) return;
+  onClick.Invoke();
+}
+
+void Button::OnPointerDown(PointerEventData& eventData) {
+  Selectable::OnPointerDown(eventData);
+  if (eventData.button != PointerEventData::InputButton::Left || !IsInteractable()) return;
+  _pressSent = true;
+  onPress.Invoke();
+}
+
+void Button::OnPointerUp(PointerEventData& eventData) {
+  Selectable::OnPointerUp(eventData);
+  if (eventData.button != PointerEventData::InputButton::Left) return;
+  OnPressLost();
+}
+
+void Button::OnPressLost() {
+  if (!_pressSent) return;
+  _pressSent = false;
+  onRelease.Invoke();
+}
+
+}  // namespace engine

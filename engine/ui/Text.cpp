@@ -1,0 +1,56 @@
+#include "engine/ui/Text.h"
+
+#include <limits>
+
+#include "engine/scene/World.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+bool SameSettings(const TextSettings& a, const TextSettings& b) {
+  return a.fontSize == b.fontSize && a.alignment == b.alignment && a.wrap == b.wrap && a.truncate == b.truncate &&
+         a.lineSpacing == b.lineSpacing;
+}
+}  // namespace
+
+Text::Text() : Graphic(Color{50 / 255.0f, 50 / 255.0f, 50 / 255.0f, 1}) {}
+
+Font& Text::font() const { return _font ? *_font : Font::Default(world()); }
+
+TextSettings Text::Settings() const {
+  return {static_cast<float>(_fontSize), alignment, horizontalOverflow == HorizontalWrapMode::Wrap,
+          verticalOverflow == VerticalWrapMode::Truncate, lineSpacing};
+}
+
+const TextLayout& Text::Cached(const TextSettings& settings, const Rect& area) const {
+  const Font* current = &font();
+  if (!_cache.valid || _cache.text != _text || _cache.font != current || !SameSettings(_cache.settings, settings) ||
+      !(_cache.area == area)) {
+    TextLayout fresh = LayOutText(*current, _text, settings, area);
+    _cache = Cache{_text, current, settings, area, std::move(fresh), true};
+  }
+  return _cache.layout;
+}
+
+const TextLayout& Text::layout() const {
+  RectTransform* rect = rectTransform();
+  return Cached(Settings(), rect ? rect->rect() : Rect());
+}
+
+float Text::preferredWidth() const {
+  TextSettings settings = Settings();
+  settings.wrap = false;
+  settings.truncate = false;
+  return LayOutText(font(), _text, settings, Rect()).width;
+}
+
+float Text::preferredHeight() const {
+  TextSettings settings = Settings();
+  settings.truncate = false;
+  RectTransform* rect = rectTransform();
+  float width = rect ? rect->rect().width : std::numeric_limits<float>::infinity();
+  return LayOutText(font(), _text, settings, Rect(0, 0, width, 0)).height;
+}
+
+}  // namespace engine
