@@ -191,6 +191,7 @@ void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
   if (!local) return;
   _pointerStartLocalCursor = *local;
   _contentStartPosition = content->anchoredPosition();
+  _prevPosition = _contentStartPosition;  // the drag's speed counts from here
   _dragging = true;
 }
 

@@ -61,17 +61,16 @@ void StandaloneInputModule::ProcessPointer(const PointerSample& sample) {
   PointerEventData& data = PointerData(sample);
   GameObject* over = data.pointerCurrentRaycast.gameObject.get();
 
-  if (sample.pressed) {
-    if (isTouch && data.pointerEnter.get() != over) HandlePointerExitAndEnter(data, over);
-    ProcessPress(data);
+  // The mouse is always somewhere; a finger is over things only while it touches.
+  bool touching = !isTouch || !sample.released || sample.pressed;
+  if (touching) HandlePointerExitAndEnter(data, over);
+  if (sample.pressed) ProcessPress(data);
+  if (sample.released) {
+    ProcessRelease(data, isTouch);
+  } else {
+    ProcessDrag(data);
   }
-  if (sample.released) ProcessRelease(data, isTouch);
-  if (!isTouch) HandlePointerExitAndEnter(data, data.pointerCurrentRaycast.gameObject.get());
-  if (!sample.released) ProcessDrag(data);
-  if (sample.scrollDelta != Vector2(0)) {
-    GameObject* target = data.pointerCurrentRaycast.gameObject.get();
-    ExecuteEvents::ExecuteHierarchy(target, data, ExecuteEvents::scrollHandler);
-  }
+  if (sample.scrollDelta != Vector2(0)) ExecuteEvents::ExecuteHierarchy(over, data, ExecuteEvents::scrollHandler);
   if (isTouch && sample.released) _pointers.erase(sample.pointerId);
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The standard input module: routes the mouse (which hovers) and each finger
 // (which is only over things while it touches) through what lies under it.
-// Per pointer and frame: press (down, then the click target and a possible
-// drag are chosen), move (exit and enter along the hierarchy), drag (begin
-// once past the drag threshold, then drag), release (up, click when released
-// over the pressed object and not dragged away, end drag).
+// Per pointer and frame: move (exit and enter along the hierarchy), press
+// (down, then the click target and a possible drag are chosen), then either
+// drag (begin once past the drag threshold, then drag) or release (up, click
+// when released over the pressed object's click handler and not dragged
+// away, end drag).
 //
 // Enter and exit go to each object between the one under the pointer and the
 // nearest ancestor it shares with the object under the pointer before, so a

@@ -91,6 +91,7 @@ TEST_F(RectTransformTest, AddingARectangleKeepsThePlacementAndMovingItMovesTheAn
 
   rect.SetPosition({-70, 0, 5});
   EXPECT_EQ(rect.anchoredPosition(), Vector2(-70, 0));
+  Step(2);  // the replaced transform has left the frame loop
 }
 
 TEST_F(RectTransformTest, ReparentingKeepsTheLocalLayoutOrTheWorldPosition) {

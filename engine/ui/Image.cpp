@@ -1,0 +1,9 @@
+#include "engine/ui/Image.h"
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+void Image::SetFillAmount(float amount) { _fillAmount = Mathf::Clamp01(amount); }
+
+}  // namespace engine
