@@ -3,7 +3,7 @@
 // it sits on the event system's object.
 #include "engine/scene/Component.h"
 
-namespace engine {
+namespace engine::ui {
 
 class EventSystem;
 
@@ -14,4 +14,4 @@ class BaseInputModule : public Component {
   EventSystem* eventSystem() const;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

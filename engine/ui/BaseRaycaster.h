@@ -11,7 +11,7 @@
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RaycastResult.h"
 
-namespace engine {
+namespace engine::ui {
 
 class BaseRaycaster : public Component {
  public:
@@ -27,4 +27,4 @@ class BaseRaycaster : public Component {
   virtual const Object* sortingRoot() const { return this; }
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -1,6 +1,6 @@
 #include "engine/ui/Button.h"
 
-namespace engine {
+namespace engine::ui {
 
 void Button::OnPointerClick(PointerEventData& eventData) {
   if (eventData.button != PointerEventData::InputButton::Left || !isActiveAndEnabled() || !IsInteractable()) return;
@@ -26,4 +26,4 @@ void Button::OnPressLost() {
   onRelease.Invoke();
 }
 
-}  // namespace engine
+}  // namespace engine::ui

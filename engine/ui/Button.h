@@ -6,7 +6,7 @@
 #include "engine/events/Response.h"
 #include "engine/ui/Selectable.h"
 
-namespace engine {
+namespace engine::ui {
 
 class Button : public Selectable, public IPointerClickHandler {
  public:
@@ -26,4 +26,4 @@ class Button : public Selectable, public IPointerClickHandler {
   bool _pressSent = false;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -5,7 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 
-namespace engine {
+namespace engine::ui {
 
 RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
 
@@ -39,4 +39,4 @@ void Canvas::LayOut(const Vector2& screenSize) {
 
 void Canvas::OnEnable() { UISystem::Of(world()); }
 
-}  // namespace engine
+}  // namespace engine::ui

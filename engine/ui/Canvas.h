@@ -7,7 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
-namespace engine {
+namespace engine::ui {
 
 class RectTransform;
 
@@ -36,4 +36,4 @@ class Canvas : public Component {
   float _scaleFactor = 1;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -3,7 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/GameObject.h"
 
-namespace engine {
+namespace engine::ui {
 
 namespace {
 
@@ -47,4 +47,4 @@ bool CanvasGroup::AllowsRaycasts(const GameObject& object) {
   return allowed;
 }
 
-}  // namespace engine
+}  // namespace engine::ui

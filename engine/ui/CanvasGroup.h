@@ -6,7 +6,7 @@
 // combine their switches, up to a group that ignores its parent groups.
 #include "engine/scene/Component.h"
 
-namespace engine {
+namespace engine::ui {
 
 class CanvasGroup : public Component {
  public:
@@ -32,4 +32,4 @@ class CanvasGroup : public Component {
   bool _ignoreParentGroups = false;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

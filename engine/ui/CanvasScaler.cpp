@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+namespace engine::ui {
 
 float CanvasScaler::ScaleFor(const Vector2& screenSize) const {
   if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor;
@@ -24,4 +24,4 @@ float CanvasScaler::ScaleFor(const Vector2& screenSize) const {
   return std::exp2(Mathf::Lerp(std::log2(byWidth), std::log2(byHeight), match));
 }
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -4,7 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
-namespace engine {
+namespace engine::ui {
 
 class CanvasScaler : public Component {
  public:
@@ -26,4 +26,4 @@ class CanvasScaler : public Component {
   float ScaleFor(const Vector2& screenSize) const;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

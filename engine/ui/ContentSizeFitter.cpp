@@ -2,7 +2,7 @@
 
 #include "engine/ui/LayoutUtility.h"
 
-namespace engine {
+namespace engine::ui {
 
 void ContentSizeFitter::Fit(int axis) {
   FitMode fit = axis == 0 ? horizontalFit : verticalFit;
@@ -12,4 +12,4 @@ void ContentSizeFitter::Fit(int axis) {
   rect->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
 }
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -5,7 +5,7 @@
 #include "engine/scene/Component.h"
 #include "engine/ui/ILayoutElement.h"
 
-namespace engine {
+namespace engine::ui {
 
 class ContentSizeFitter : public Component, public ILayoutSelfController {
  public:
@@ -21,4 +21,4 @@ class ContentSizeFitter : public Component, public ILayoutSelfController {
   void Fit(int axis);
 };
 
-}  // namespace engine
+}  // namespace engine::ui

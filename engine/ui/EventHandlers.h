@@ -3,7 +3,7 @@
 // events from the pointer-event system.
 #include "engine/ui/PointerEventData.h"
 
-namespace engine {
+namespace engine::ui {
 
 class IEventSystemHandler {
  public:
@@ -53,4 +53,4 @@ class IScrollHandler : public virtual IEventSystemHandler {
   virtual void OnScroll(PointerEventData& eventData) = 0;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -7,7 +7,7 @@
 #include "engine/ui/BaseRaycaster.h"
 #include "engine/ui/UISystem.h"
 
-namespace engine {
+namespace engine::ui {
 
 namespace {
 
@@ -81,4 +81,4 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 
 EventSystem* BaseInputModule::eventSystem() const { return GetComponent<EventSystem>(); }
 
-}  // namespace engine
+}  // namespace engine::ui

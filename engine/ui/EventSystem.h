@@ -10,7 +10,7 @@
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RaycastResult.h"
 
-namespace engine {
+namespace engine::ui {
 
 class BaseInputModule;
 
@@ -34,4 +34,4 @@ class EventSystem : public Component {
   void Update() override;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

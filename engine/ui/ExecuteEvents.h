@@ -11,7 +11,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/EventHandlers.h"
 
-namespace engine::ExecuteEvents {
+namespace engine::ui::ExecuteEvents {
 
 template <class Handler>
 struct EventFunction {
@@ -83,4 +83,4 @@ GameObject* ExecuteHierarchy(GameObject* root, PointerEventData& eventData, cons
   return handler;
 }
 
-}  // namespace engine::ExecuteEvents
+}  // namespace engine::ui::ExecuteEvents

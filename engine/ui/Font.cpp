@@ -16,7 +16,7 @@
 #define PROMENADE_ASSETS_DIR "assets"
 #endif
 
-namespace engine {
+namespace engine::ui {
 
 namespace {
 
@@ -140,4 +140,4 @@ Font::GlyphBitmap Font::RenderGlyph(std::uint32_t glyph, float pixelSize) const 
   return bitmap;
 }
 
-}  // namespace engine
+}  // namespace engine::ui

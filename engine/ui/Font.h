@@ -17,8 +17,10 @@
 struct hb_font_t;  // HarfBuzz's, declared at global scope as in its headers
 
 namespace engine {
-
 class World;
+}
+
+namespace engine::ui {
 
 class Font : public Object {
  public:
@@ -70,4 +72,4 @@ class Font : public Object {
   mutable std::map<int, std::unique_ptr<::hb_font_t, HbFontDeleter>> _sized;  // by size in 1/64 pixel
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -6,7 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 
-namespace engine {
+namespace engine::ui {
 
 RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
 
@@ -23,4 +23,4 @@ bool Graphic::Raycast(const Vector2& screenPoint) const {
   return CanvasGroup::AllowsRaycasts(gameObject());
 }
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -8,7 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
-namespace engine {
+namespace engine::ui {
 
 class Canvas;
 class RectTransform;
@@ -39,4 +39,4 @@ class Graphic : public Component {
   Color _tint = Color::white();
 };
 
-}  // namespace engine
+}  // namespace engine::ui

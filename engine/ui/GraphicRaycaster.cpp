@@ -8,7 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 
-namespace engine {
+namespace engine::ui {
 
 Canvas* GraphicRaycaster::canvas() const { return GetComponent<Canvas>(); }
 
@@ -67,4 +67,4 @@ const Object* GraphicRaycaster::sortingRoot() const {
   return own ? static_cast<const Object*>(&own->rootCanvas()) : this;
 }
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -6,7 +6,7 @@
 
 #include "engine/ui/BaseRaycaster.h"
 
-namespace engine {
+namespace engine::ui {
 
 class Canvas;
 class Graphic;
@@ -28,4 +28,4 @@ class GraphicRaycaster : public BaseRaycaster {
   Canvas* canvas() const;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

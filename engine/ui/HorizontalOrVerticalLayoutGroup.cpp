@@ -4,7 +4,7 @@
 
 #include "engine/ui/LayoutUtility.h"
 
-namespace engine {
+namespace engine::ui {
 
 HorizontalOrVerticalLayoutGroup::ChildSizes HorizontalOrVerticalLayoutGroup::GetChildSizes(
     const RectTransform& child, int axis) const {
@@ -95,4 +95,4 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
   }
 }
 
-}  // namespace engine
+}  // namespace engine::ui

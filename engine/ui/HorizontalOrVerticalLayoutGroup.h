@@ -6,7 +6,7 @@
 // control of a child's size the group only places the child.
 #include "engine/ui/LayoutGroup.h"
 
-namespace engine {
+namespace engine::ui {
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
  public:
@@ -46,4 +46,4 @@ class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
   VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(true) {}
 };
 
-}  // namespace engine
+}  // namespace engine::ui

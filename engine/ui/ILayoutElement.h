@@ -4,7 +4,7 @@
 // rectangles. Layout runs per canvas in four passes: horizontal sizes bottom
 // up, horizontal placement top down, then the same vertically, so that a
 // height (a wrapped text's) can depend on a width just decided.
-namespace engine {
+namespace engine::ui {
 
 class ILayoutElement {
  public:
@@ -32,4 +32,4 @@ class ILayoutController {
 // that place the children on the same object.
 class ILayoutSelfController : public ILayoutController {};
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -2,8 +2,8 @@
 
 #include "engine/core/Math.h"
 
-namespace engine {
+namespace engine::ui {
 
 void Image::SetFillAmount(float amount) { _fillAmount = Mathf::Clamp01(amount); }
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -4,7 +4,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ILayoutElement.h"
 
-namespace engine {
+namespace engine::ui {
 
 class Image : public Graphic, public ILayoutElement {
  public:
@@ -27,4 +27,4 @@ class Image : public Graphic, public ILayoutElement {
   float _fillAmount = 1;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

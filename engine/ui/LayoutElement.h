@@ -4,7 +4,7 @@
 #include "engine/scene/Component.h"
 #include "engine/ui/ILayoutElement.h"
 
-namespace engine {
+namespace engine::ui {
 
 class LayoutElement : public Component, public ILayoutElement {
  public:
@@ -35,4 +35,4 @@ class LayoutElement : public Component, public ILayoutElement {
   int _layoutPriority = 1;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

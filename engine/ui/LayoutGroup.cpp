@@ -3,7 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/LayoutUtility.h"
 
-namespace engine {
+namespace engine::ui {
 
 RectTransform& LayoutGroup::rectTransform() const { return dynamic_cast<RectTransform&>(transform()); }
 
@@ -44,4 +44,4 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float positi
                                       size);
 }
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -9,7 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextAnchor.h"
 
-namespace engine {
+namespace engine::ui {
 
 struct RectOffset {
   float left = 0, right = 0, top = 0, bottom = 0;
@@ -49,4 +49,4 @@ class LayoutGroup : public Component, public ILayoutElement, public ILayoutContr
   Vector2 _totalFlexible{0, 0};
 };
 
-}  // namespace engine
+}  // namespace engine::ui

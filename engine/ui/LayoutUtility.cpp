@@ -6,7 +6,7 @@
 #include "engine/ui/ILayoutElement.h"
 #include "engine/ui/LayoutElement.h"
 
-namespace engine::LayoutUtility {
+namespace engine::ui::LayoutUtility {
 
 namespace {
 
@@ -90,4 +90,4 @@ void ForceRebuildLayoutImmediate(RectTransform& root) {
   PreOrder(top, [](const GameObject& o) { CallControllers(o, &ILayoutController::SetLayoutVertical); });
 }
 
-}  // namespace engine::LayoutUtility
+}  // namespace engine::ui::LayoutUtility

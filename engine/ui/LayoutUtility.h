@@ -4,7 +4,7 @@
 // largest value among equal priorities. Preferred is never below minimum.
 #include "engine/ui/RectTransform.h"
 
-namespace engine::LayoutUtility {
+namespace engine::ui::LayoutUtility {
 
 float GetMinSize(const RectTransform& rect, int axis);
 float GetPreferredSize(const RectTransform& rect, int axis);
@@ -21,4 +21,4 @@ bool IgnoresLayout(const RectTransform& rect);
 // (the UI system runs them for every canvas before input and drawing).
 void ForceRebuildLayoutImmediate(RectTransform& root);
 
-}  // namespace engine::LayoutUtility
+}  // namespace engine::ui::LayoutUtility

@@ -8,7 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RaycastResult.h"
 
-namespace engine {
+namespace engine::ui {
 
 class PointerEventData {
  public:
@@ -46,4 +46,4 @@ class PointerEventData {
   bool _used = false;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

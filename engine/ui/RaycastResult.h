@@ -5,7 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/GameObject.h"
 
-namespace engine {
+namespace engine::ui {
 
 class BaseRaycaster;
 
@@ -22,4 +22,4 @@ struct RaycastResult {
   bool isValid() const { return module != nullptr && static_cast<bool>(gameObject); }
 };
 
-}  // namespace engine
+}  // namespace engine::ui

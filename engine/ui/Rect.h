@@ -2,7 +2,7 @@
 // An axis-aligned rectangle: position (its minimum corner) and size.
 #include "engine/core/Math.h"
 
-namespace engine {
+namespace engine::ui {
 
 struct Rect {
   float x = 0, y = 0, width = 0, height = 0;
@@ -31,4 +31,4 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

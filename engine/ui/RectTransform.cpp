@@ -2,7 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 
-namespace engine {
+namespace engine::ui {
 
 namespace {
 int Index(RectTransform::Axis axis) { return static_cast<int>(axis); }
@@ -122,4 +122,4 @@ void RectTransform::OnPlacementChanged() {
 
 void RectTransform::OnParentChanged() { ApplyLayout(); }
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -13,7 +13,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Rect.h"
 
-namespace engine {
+namespace engine::ui {
 
 class RectTransform : public Transform {
  public:
@@ -70,4 +70,4 @@ class RectTransform : public Transform {
   bool _applying = false;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

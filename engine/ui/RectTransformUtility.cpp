@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace engine::RectTransformUtility {
+namespace engine::ui::RectTransformUtility {
 
 std::optional<Vector2> ScreenPointToLocalPointInRectangle(const RectTransform& rect, const Vector2& screenPoint) {
   // The line through the screen point along the view direction (world z),
@@ -21,4 +21,4 @@ bool RectangleContainsScreenPoint(const RectTransform& rect, const Vector2& scre
   return local && rect.rect().Contains(*local);
 }
 
-}  // namespace engine::RectTransformUtility
+}  // namespace engine::ui::RectTransformUtility

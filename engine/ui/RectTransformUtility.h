@@ -6,7 +6,7 @@
 
 #include "engine/ui/RectTransform.h"
 
-namespace engine::RectTransformUtility {
+namespace engine::ui::RectTransformUtility {
 
 // The point in the rectangle's local space (origin at its pivot) that lies
 // under the screen point; none when the rectangle's plane is edge-on.
@@ -15,4 +15,4 @@ bool RectangleContainsScreenPoint(const RectTransform& rect, const Vector2& scre
 // The screen point of a world position on an overlay canvas.
 inline Vector2 WorldToScreenPoint(const Vector3& world) { return {world.x, world.y}; }
 
-}  // namespace engine::RectTransformUtility
+}  // namespace engine::ui::RectTransformUtility

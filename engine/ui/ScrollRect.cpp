@@ -6,7 +6,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/RectTransformUtility.h"
 
-namespace engine {
+namespace engine::ui {
 
 namespace {
 
@@ -232,4 +232,4 @@ void ScrollRect::OnScroll(PointerEventData& eventData) {
   SetContentAnchoredPosition(position);
 }
 
-}  // namespace engine
+}  // namespace engine::ui

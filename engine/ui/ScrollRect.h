@@ -12,7 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/scene/Component.h"
 
-namespace engine {
+namespace engine::ui {
 
 class ScrollRect : public Component,
                    public IInitializePotentialDragHandler,
@@ -83,4 +83,4 @@ class ScrollRect : public Component,
   bool _hasReported = false;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

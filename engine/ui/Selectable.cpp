@@ -4,7 +4,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 
-namespace engine {
+namespace engine::ui {
 
 void Selectable::SetInteractable(bool interactable) {
   _interactable = interactable;
@@ -66,4 +66,4 @@ void Selectable::ApplyTint() {
   }
 }
 
-}  // namespace engine
+}  // namespace engine::ui

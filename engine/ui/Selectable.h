@@ -7,7 +7,7 @@
 #include "engine/scene/Component.h"
 #include "engine/ui/EventHandlers.h"
 
-namespace engine {
+namespace engine::ui {
 
 class Graphic;
 
@@ -57,4 +57,4 @@ class Selectable : public Component,
   bool _pointerDown = false;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

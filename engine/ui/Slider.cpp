@@ -4,7 +4,7 @@
 
 #include "engine/ui/RectTransformUtility.h"
 
-namespace engine {
+namespace engine::ui {
 
 int Slider::axis() const {
   return _direction == Direction::LeftToRight || _direction == Direction::RightToLeft ? 0 : 1;
@@ -115,4 +115,4 @@ void Slider::UpdateDrag(const PointerEventData& eventData) {
   SetNormalizedValue(reversed() ? 1 - at : at);
 }
 
-}  // namespace engine
+}  // namespace engine::ui

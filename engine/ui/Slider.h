@@ -9,7 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
-namespace engine {
+namespace engine::ui {
 
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
  public:
@@ -61,4 +61,4 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
   Vector2 _grabOffset{0, 0};  // pointer to handle centre, when the handle itself was grabbed
 };
 
-}  // namespace engine
+}  // namespace engine::ui

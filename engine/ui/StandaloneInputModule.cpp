@@ -6,7 +6,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ExecuteEvents.h"
 
-namespace engine {
+namespace engine::ui {
 
 namespace {
 
@@ -182,4 +182,4 @@ const PointerEventData* StandaloneInputModule::GetPointerData(int pointerId) con
   return at == _pointers.end() ? nullptr : &at->second;
 }
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -18,7 +18,7 @@
 #include "engine/ui/BaseInputModule.h"
 #include "engine/ui/PointerEventData.h"
 
-namespace engine {
+namespace engine::ui {
 
 class StandaloneInputModule : public BaseInputModule {
  public:
@@ -51,4 +51,4 @@ class StandaloneInputModule : public BaseInputModule {
   std::map<int, PointerEventData> _pointers;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -5,7 +5,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
 
-namespace engine {
+namespace engine::ui {
 
 namespace {
 bool SameSettings(const TextSettings& a, const TextSettings& b) {
@@ -53,4 +53,4 @@ float Text::preferredHeight() const {
   return LayOutText(font(), _text, settings, Rect(0, 0, width, 0)).height;
 }
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -11,7 +11,7 @@
 #include "engine/ui/ILayoutElement.h"
 #include "engine/ui/TextLayout.h"
 
-namespace engine {
+namespace engine::ui {
 
 class Text : public Graphic, public ILayoutElement {
  public:
@@ -60,4 +60,4 @@ class Text : public Graphic, public ILayoutElement {
   mutable Cache _cache;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

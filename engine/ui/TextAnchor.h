@@ -1,7 +1,7 @@
 #pragma once
 // Where content sits inside a rectangle: row (upper, middle, lower) then
 // column (left, centre, right).
-namespace engine {
+namespace engine::ui {
 
 enum class TextAnchor {
   UpperLeft,
@@ -21,4 +21,4 @@ inline float AlignmentOnAxis(TextAnchor anchor, int axis) {
   return axis == 0 ? (value % 3) * 0.5f : (value / 3) * 0.5f;
 }
 
-}  // namespace engine
+}  // namespace engine::ui

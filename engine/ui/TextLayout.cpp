@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace engine {
+namespace engine::ui {
 
 namespace {
 
@@ -113,4 +113,4 @@ TextLayout LayOutText(const Font& font, std::string_view text, const TextSetting
   return layout;
 }
 
-}  // namespace engine
+}  // namespace engine::ui

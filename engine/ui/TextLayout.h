@@ -11,7 +11,7 @@
 #include "engine/ui/Rect.h"
 #include "engine/ui/TextAnchor.h"
 
-namespace engine {
+namespace engine::ui {
 
 struct TextSettings {
   float fontSize = 14;
@@ -40,4 +40,4 @@ struct TextLayout {
 
 TextLayout LayOutText(const Font& font, std::string_view text, const TextSettings& settings, const Rect& area);
 
-}  // namespace engine
+}  // namespace engine::ui

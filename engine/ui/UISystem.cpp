@@ -6,7 +6,7 @@
 #include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RectTransform.h"
 
-namespace engine {
+namespace engine::ui {
 
 UISystem::UISystem(World& world)
     : _world(world), _renderHook(world.AddFrameHook(FramePhase::Render, [this] { UpdateLayout(); })) {}
@@ -31,4 +31,4 @@ void UISystem::UpdateLayout() {
   }
 }
 
-}  // namespace engine
+}  // namespace engine::ui

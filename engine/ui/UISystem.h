@@ -8,7 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/World.h"
 
-namespace engine {
+namespace engine::ui {
 
 class Canvas;
 
@@ -35,4 +35,4 @@ class UISystem {
   World::HookId _renderHook;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -5,7 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 
-namespace engine::UITween {
+namespace engine::ui::UITween {
 
 namespace {
 
@@ -59,4 +59,4 @@ Tween Alpha(CanvasGroup& group, float end, float duration) {
                     [](CanvasGroup& g, float a) { g.SetAlpha(a); });
 }
 
-}  // namespace engine::UITween
+}  // namespace engine::ui::UITween

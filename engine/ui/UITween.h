@@ -2,14 +2,14 @@
 // Tween shortcuts for the UI on the World's tween engine. Each tween names
 // the component it moves as its target, so TweenEngine::IsTweening and Kill
 // find it by that component, and it stops when the component goes.
+#include "engine/scene/Transform.h"
 #include "engine/tween/Tween.h"
 
-namespace engine {
+namespace engine::ui {
 
 class CanvasGroup;
 class RectTransform;
 class ScrollRect;
-class Transform;
 
 namespace UITween {
 
@@ -25,4 +25,4 @@ Tween Scale(Transform& transform, float end, float duration);
 Tween Alpha(CanvasGroup& group, float end, float duration);
 
 }  // namespace UITween
-}  // namespace engine
+}  // namespace engine::ui

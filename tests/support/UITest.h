@@ -17,20 +17,20 @@ class UITest : public WorldTest {
   static constexpr float kScreenHeight = 600;
 
   UITest() {
-    engine::UISystem::Of(world).SetScreenSize({kScreenWidth, kScreenHeight});
+    engine::ui::UISystem::Of(world).SetScreenSize({kScreenWidth, kScreenHeight});
     engine::GameObject& object = world.CreateGameObject("Canvas");
-    canvasRect = &object.AddComponent<engine::RectTransform>();
-    canvas = &object.AddComponent<engine::Canvas>();
-    object.AddComponent<engine::GraphicRaycaster>();
+    canvasRect = &object.AddComponent<engine::ui::RectTransform>();
+    canvas = &object.AddComponent<engine::ui::Canvas>();
+    object.AddComponent<engine::ui::GraphicRaycaster>();
     LayOut();
   }
 
   // A rectangle of the given size whose centre sits at the point, in canvas
   // units from the canvas's lower-left corner (screen pixels at scale 1).
-  engine::RectTransform& Rect(const std::string& name, engine::Vector2 centre, engine::Vector2 size,
+  engine::ui::RectTransform& Rect(const std::string& name, engine::Vector2 centre, engine::Vector2 size,
                               engine::Transform* parent = nullptr) {
     engine::GameObject& object = world.CreateGameObject(name, parent ? parent : canvasRect);
-    auto& rect = object.AddComponent<engine::RectTransform>();
+    auto& rect = object.AddComponent<engine::ui::RectTransform>();
     rect.SetAnchorMin({0, 0});
     rect.SetAnchorMax({0, 0});
     rect.SetSizeDelta(size);
@@ -39,9 +39,9 @@ class UITest : public WorldTest {
   }
 
   // A rectangle that fills its parent.
-  engine::RectTransform& Stretched(const std::string& name, engine::Transform& parent) {
+  engine::ui::RectTransform& Stretched(const std::string& name, engine::Transform& parent) {
     engine::GameObject& object = world.CreateGameObject(name, &parent);
-    auto& rect = object.AddComponent<engine::RectTransform>();
+    auto& rect = object.AddComponent<engine::ui::RectTransform>();
     rect.SetAnchorMin({0, 0});
     rect.SetAnchorMax({1, 1});
     rect.SetSizeDelta({0, 0});
@@ -49,10 +49,10 @@ class UITest : public WorldTest {
     return rect;
   }
 
-  void LayOut() { engine::UISystem::Of(world).UpdateLayout(); }
+  void LayOut() { engine::ui::UISystem::Of(world).UpdateLayout(); }
 
-  engine::RectTransform* canvasRect = nullptr;
-  engine::Canvas* canvas = nullptr;
+  engine::ui::RectTransform* canvasRect = nullptr;
+  engine::ui::Canvas* canvas = nullptr;
 };
 
 }  // namespace promenade::testing

@@ -8,8 +8,8 @@
 
 namespace {
 
-using engine::CanvasGroup;
-using engine::CanvasScaler;
+using engine::ui::CanvasGroup;
+using engine::ui::CanvasScaler;
 using engine::Vector2;
 
 class CanvasTest : public promenade::testing::UITest {};
@@ -39,7 +39,7 @@ TEST_F(CanvasTest, ScalerFitsTheReferenceResolutionToTheScreen) {
     SCOPED_TRACE(c.name);
     scaler.screenMatchMode = c.mode;
     scaler.matchWidthOrHeight = c.match;
-    engine::UISystem::Of(world).SetScreenSize(c.screen);
+    engine::ui::UISystem::Of(world).SetScreenSize(c.screen);
     LayOut();
     EXPECT_NEAR(canvas->scaleFactor(), c.expectedScale, 1e-5);
     EXPECT_NEAR(canvasRect->rect().width * c.expectedScale, c.screen.x, 1e-2) << "the canvas covers the screen";
@@ -88,19 +88,19 @@ TEST_F(CanvasTest, NestedFadingGroupsMultiplyAlphaAndCombineTheirSwitches) {
 }
 
 TEST_F(CanvasTest, RootCanvasesAreDrawnBySortingOrderThenHierarchyOrder) {
-  auto makeCanvas = [&](const char* name, int order) -> engine::Canvas& {
+  auto makeCanvas = [&](const char* name, int order) -> engine::ui::Canvas& {
     auto& object = world.CreateGameObject(name);
-    object.AddComponent<engine::RectTransform>();
-    auto& made = object.AddComponent<engine::Canvas>();
+    object.AddComponent<engine::ui::RectTransform>();
+    auto& made = object.AddComponent<engine::ui::Canvas>();
     made.sortingOrder = order;
     return made;
   };
   auto& popup = makeCanvas("Popup", 10);
   auto& hud = makeCanvas("Hud", 0);
   auto& nested = world.CreateGameObject("Nested", canvasRect);
-  nested.AddComponent<engine::RectTransform>();
-  nested.AddComponent<engine::Canvas>();
-  EXPECT_EQ(engine::UISystem::Of(world).RootCanvases(), (std::vector<engine::Canvas*>{canvas, &hud, &popup}));
+  nested.AddComponent<engine::ui::RectTransform>();
+  nested.AddComponent<engine::ui::Canvas>();
+  EXPECT_EQ(engine::ui::UISystem::Of(world).RootCanvases(), (std::vector<engine::ui::Canvas*>{canvas, &hud, &popup}));
 }
 
 }  // namespace

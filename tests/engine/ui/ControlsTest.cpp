@@ -20,21 +20,21 @@ class ControlsTest : public promenade::testing::UITest {
  protected:
   ControlsTest() {
     auto& system = world.CreateGameObject("EventSystem");
-    system.AddComponent<engine::EventSystem>();
-    module = &system.AddComponent<engine::StandaloneInputModule>();
+    system.AddComponent<engine::ui::EventSystem>();
+    module = &system.AddComponent<engine::ui::StandaloneInputModule>();
   }
   void Pointer(Vector2 at, bool pressed = false, bool released = false) {
     module->ProcessPointer({-1, at, pressed, released, {}});
   }
-  engine::Image& Graphic(const std::string& name, Vector2 centre, Vector2 size, engine::Transform* parent = nullptr) {
-    return Rect(name, centre, size, parent).gameObject().AddComponent<engine::Image>();
+  engine::ui::Image& Graphic(const std::string& name, Vector2 centre, Vector2 size, engine::Transform* parent = nullptr) {
+    return Rect(name, centre, size, parent).gameObject().AddComponent<engine::ui::Image>();
   }
 
-  engine::StandaloneInputModule* module = nullptr;
+  engine::ui::StandaloneInputModule* module = nullptr;
 };
 
 TEST_F(ControlsTest, AButtonReportsPressAndReleaseAndClicksOnlyWhenReleasedOverIt) {
-  auto& button = Graphic("Left", {100, 100}, {60, 60}).gameObject().AddComponent<engine::Button>();
+  auto& button = Graphic("Left", {100, 100}, {60, 60}).gameObject().AddComponent<engine::ui::Button>();
   std::vector<std::string> calls;
   button.onPress.AddListener([&] { calls.push_back("press"); });
   button.onRelease.AddListener([&] { calls.push_back("release"); });
@@ -65,14 +65,14 @@ class SliderTest : public ControlsTest {
   SliderTest() {
     // A 200-unit track centred at (400, 100) with a fill and a handle.
     auto& track = Graphic("Slider", {400, 100}, {200, 20});
-    slider = &track.gameObject().AddComponent<engine::Slider>();
+    slider = &track.gameObject().AddComponent<engine::ui::Slider>();
     slider->fillRect = &Stretched("Fill", *track.rectTransform());
     auto& handleArea = Stretched("Handle Area", *track.rectTransform());
     auto& handle = Graphic("Handle", {0, 0}, {20, 20}, &handleArea);
     slider->handleRect = handle.rectTransform();
     slider->onValueChanged.AddListener([this](float value) { changes.push_back(value); });
   }
-  engine::Slider* slider = nullptr;
+  engine::ui::Slider* slider = nullptr;
   std::vector<float> changes;
 };
 
@@ -122,7 +122,7 @@ class ScrollRectTest : public ControlsTest {
   ScrollRectTest() {
     // A 200 x 100 viewport at (400, 300) over content five viewports wide.
     auto& view = Graphic("Carousel", {400, 300}, {200, 100});
-    scroll = &view.gameObject().AddComponent<engine::ScrollRect>();
+    scroll = &view.gameObject().AddComponent<engine::ui::ScrollRect>();
     scroll->vertical = false;
     auto& content = Rect("Content", {0, 0}, {1000, 100}, view.rectTransform());
     content.SetAnchorMin({0, 0});
@@ -133,7 +133,7 @@ class ScrollRectTest : public ControlsTest {
     scroll->content = &content;
     scroll->onValueChanged.AddListener([this](Vector2 position) { changes.push_back(position.x); });
   }
-  engine::ScrollRect* scroll = nullptr;
+  engine::ui::ScrollRect* scroll = nullptr;
   std::vector<float> changes;
 };
 
@@ -146,7 +146,7 @@ TEST_F(ScrollRectTest, NormalizedPositionRunsFromTheFirstToTheLastPage) {
   EXPECT_EQ(changes, (std::vector<float>{0.5f, 1}));
 
   changes.clear();
-  engine::UITween::HorizontalNormalizedPosition(*scroll, 0.5f, 0.5f).SetEase(engine::Ease::Linear);
+  engine::ui::UITween::HorizontalNormalizedPosition(*scroll, 0.5f, 0.5f).SetEase(engine::Ease::Linear);
   EXPECT_TRUE(engine::TweenEngine::Of(world).IsTweening(*scroll));
   StepSeconds(0.5f, 0.25f);
   EXPECT_EQ(changes, (std::vector<float>{0.75f, 0.5f})) << "a tween's changes are reported too";

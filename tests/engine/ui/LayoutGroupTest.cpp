@@ -9,8 +9,8 @@
 
 namespace {
 
-using engine::LayoutElement;
-using engine::RectTransform;
+using engine::ui::LayoutElement;
+using engine::ui::RectTransform;
 using engine::Vector2;
 
 class LayoutGroupTest : public promenade::testing::UITest {
@@ -39,7 +39,7 @@ class LayoutGroupTest : public promenade::testing::UITest {
   }
 
   RectTransform& list = Rect("List", {0, 0}, {200, 300});
-  engine::VerticalLayoutGroup& group = list.gameObject().AddComponent<engine::VerticalLayoutGroup>();
+  engine::ui::VerticalLayoutGroup& group = list.gameObject().AddComponent<engine::ui::VerticalLayoutGroup>();
 };
 
 TEST_F(LayoutGroupTest, AColumnStacksPreferredSizesAndSharesWhatIsLeftByFlexibleSize) {
@@ -65,8 +65,8 @@ TEST_F(LayoutGroupTest, TooLittleRoomShrinksEntriesFromPreferredTowardMinimum) {
 }
 
 TEST_F(LayoutGroupTest, ContentSizeFitterGrowsTheListWithItsEntriesAndIgnoredEntriesStayPut) {
-  auto& fitter = list.gameObject().AddComponent<engine::ContentSizeFitter>();
-  fitter.verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
+  auto& fitter = list.gameObject().AddComponent<engine::ui::ContentSizeFitter>();
+  fitter.verticalFit = engine::ui::ContentSizeFitter::FitMode::PreferredSize;
   Entry("A", 50);
   Entry("B", 50);
   auto& badge = Entry("Badge", 500);
@@ -83,10 +83,10 @@ TEST_F(LayoutGroupTest, ContentSizeFitterGrowsTheListWithItsEntriesAndIgnoredEnt
 
 TEST_F(LayoutGroupTest, ARowThatDoesNotControlSizesAlignsItsChildren) {
   auto& row = Rect("Row", {400, 100}, {300, 100});
-  auto& horizontal = row.gameObject().AddComponent<engine::HorizontalLayoutGroup>();
+  auto& horizontal = row.gameObject().AddComponent<engine::ui::HorizontalLayoutGroup>();
   horizontal.childControlWidth = horizontal.childControlHeight = false;
   horizontal.childForceExpandWidth = horizontal.childForceExpandHeight = false;
-  horizontal.childAlignment = engine::TextAnchor::MiddleCenter;
+  horizontal.childAlignment = engine::ui::TextAnchor::MiddleCenter;
   horizontal.spacing = 10;
   auto& left = Rect("Left", {0, 0}, {40, 20}, &row);
   auto& right = Rect("Right", {0, 0}, {60, 40}, &row);

@@ -13,20 +13,20 @@
 
 namespace {
 
-using engine::PointerEventData;
+using engine::ui::PointerEventData;
 using engine::Vector2;
 using Events = std::vector<std::string>;
 
 // Writes "<object>/<tag>:<event>" for every pointer event it gets.
 class Recorder : public engine::Component,
-                 public engine::IPointerEnterHandler,
-                 public engine::IPointerExitHandler,
-                 public engine::IPointerDownHandler,
-                 public engine::IPointerUpHandler,
-                 public engine::IPointerClickHandler,
-                 public engine::IBeginDragHandler,
-                 public engine::IDragHandler,
-                 public engine::IEndDragHandler {
+                 public engine::ui::IPointerEnterHandler,
+                 public engine::ui::IPointerExitHandler,
+                 public engine::ui::IPointerDownHandler,
+                 public engine::ui::IPointerUpHandler,
+                 public engine::ui::IPointerClickHandler,
+                 public engine::ui::IBeginDragHandler,
+                 public engine::ui::IDragHandler,
+                 public engine::ui::IEndDragHandler {
  public:
   Recorder(Events& events, std::string tag = {}) : _events(events), _tag(std::move(tag)) {}
   void OnPointerEnter(PointerEventData&) override { Write("enter"); }
@@ -48,14 +48,14 @@ class Recorder : public engine::Component,
 
 // Stands in for a camera's physics ray caster: one 3D object, hit at a
 // distance wherever the pointer is in the given screen area.
-class SceneRaycaster : public engine::BaseRaycaster {
+class SceneRaycaster : public engine::ui::BaseRaycaster {
  public:
   engine::GameObject* object = nullptr;
-  engine::Rect area;
+  engine::ui::Rect area;
   float distance = 5;
-  void Raycast(const PointerEventData& data, std::vector<engine::RaycastResult>& results) override {
+  void Raycast(const PointerEventData& data, std::vector<engine::ui::RaycastResult>& results) override {
     if (!object || !area.Contains(data.position)) return;
-    engine::RaycastResult hit;
+    engine::ui::RaycastResult hit;
     hit.gameObject = object;
     hit.module = this;
     hit.distance = distance;
@@ -69,19 +69,19 @@ class PointerRoutingTest : public promenade::testing::UITest {
  protected:
   PointerRoutingTest() {
     auto& system = world.CreateGameObject("EventSystem");
-    system.AddComponent<engine::EventSystem>();
-    module = &system.AddComponent<engine::StandaloneInputModule>();
+    system.AddComponent<engine::ui::EventSystem>();
+    module = &system.AddComponent<engine::ui::StandaloneInputModule>();
   }
 
-  engine::Image& Graphic(const std::string& name, Vector2 centre, Vector2 size, engine::Transform* parent = nullptr) {
-    return Rect(name, centre, size, parent).gameObject().AddComponent<engine::Image>();
+  engine::ui::Image& Graphic(const std::string& name, Vector2 centre, Vector2 size, engine::Transform* parent = nullptr) {
+    return Rect(name, centre, size, parent).gameObject().AddComponent<engine::ui::Image>();
   }
   engine::GameObject& Statue(Vector2 centre, float distance = 5) {
     auto& camera = world.CreateGameObject("Camera");
     auto& raycaster = camera.AddComponent<SceneRaycaster>();
     auto& statue = world.CreateGameObject("Statue");
     raycaster.object = &statue;
-    raycaster.area = engine::Rect(centre - Vector2(100), Vector2(200));
+    raycaster.area = engine::ui::Rect(centre - Vector2(100), Vector2(200));
     raycaster.distance = distance;
     return statue;
   }
@@ -96,7 +96,7 @@ class PointerRoutingTest : public promenade::testing::UITest {
   }
   Events Take() { return std::exchange(events, {}); }
 
-  engine::StandaloneInputModule* module = nullptr;
+  engine::ui::StandaloneInputModule* module = nullptr;
   Events events;
 };
 
@@ -104,7 +104,7 @@ TEST_F(PointerRoutingTest, AClickOnAButtonOverA3DObjectReachesTheButtonOnly) {
   auto& statue = Statue({400, 300});
   statue.AddComponent<Recorder>(events);
   auto& play = Graphic("Play", {400, 300}, {120, 40});
-  auto& button = play.gameObject().AddComponent<engine::Button>();
+  auto& button = play.gameObject().AddComponent<engine::ui::Button>();
   int clicks = 0;
   button.onClick.AddListener([&] { ++clicks; });
 
@@ -121,8 +121,8 @@ TEST_F(PointerRoutingTest, AFadingGroupThatDoesNotBlockRaysLetsTheClickThrough) 
   auto& statue = Statue({400, 300});
   statue.AddComponent<Recorder>(events);
   auto& panel = Rect("Panel", {400, 300}, {300, 300});
-  auto& group = panel.gameObject().AddComponent<engine::CanvasGroup>();
-  auto& button = Graphic("Play", {150, 150}, {120, 40}, &panel).gameObject().AddComponent<engine::Button>();
+  auto& group = panel.gameObject().AddComponent<engine::ui::CanvasGroup>();
+  auto& button = Graphic("Play", {150, 150}, {120, 40}, &panel).gameObject().AddComponent<engine::ui::Button>();
   int clicks = 0;
   button.onClick.AddListener([&] { ++clicks; });
 
@@ -172,7 +172,7 @@ TEST_F(PointerRoutingTest, ADragBeginsPastTheThresholdAndEndsAtTheRelease) {
 TEST_F(PointerRoutingTest, ADragOfAnAncestorCancelsThePressOfTheButtonUnderThePointer) {
   auto& list = Graphic("List", {400, 300}, {300, 300});
   list.gameObject().AddComponent<Recorder>(events);
-  auto& entry = Graphic("Entry", {150, 150}, {200, 40}, list.rectTransform()).gameObject().AddComponent<engine::Button>();
+  auto& entry = Graphic("Entry", {150, 150}, {200, 40}, list.rectTransform()).gameObject().AddComponent<engine::ui::Button>();
   int clicks = 0;
   entry.onClick.AddListener([&] { ++clicks; });
   Press({400, 300});
@@ -205,7 +205,7 @@ TEST_F(PointerRoutingTest, AFingerEntersWhenItTouchesAndExitsWhenItLifts) {
   module->ProcessPointer({0, {400, 300}, true, false, {}});
   module->ProcessPointer({0, {400, 300}, false, true, {}});
   EXPECT_EQ(Take(), (Events{"Entry:enter", "Entry:down", "Entry:up", "Entry:click", "Entry:exit"}));
-  EXPECT_FALSE(engine::EventSystem::current(world)->IsPointerOverGameObject(0));
+  EXPECT_FALSE(engine::ui::EventSystem::current(world)->IsPointerOverGameObject(0));
 }
 
 TEST_F(PointerRoutingTest, RayCastAllListsUIFromTheTopThenSceneObjectsNearestFirst) {
@@ -214,7 +214,7 @@ TEST_F(PointerRoutingTest, RayCastAllListsUIFromTheTopThenSceneObjectsNearestFir
   auto& back = Graphic("Back", {400, 300}, {200, 200});
   Graphic("Front", {100, 100}, {50, 50}, back.rectTransform());
   Graphic("Hidden", {400, 300}, {50, 50}).raycastTarget = false;
-  auto results = engine::EventSystem::current(world)->RaycastAll(Vector2(400, 300));
+  auto results = engine::ui::EventSystem::current(world)->RaycastAll(Vector2(400, 300));
   std::vector<std::string> names;
   for (const auto& hit : results) names.push_back(hit.gameObject->name());
   EXPECT_EQ(names, (std::vector<std::string>{"Front", "Back", "Near", "Far"}));

@@ -6,8 +6,8 @@
 
 namespace {
 
-using engine::Rect;
-using engine::RectTransform;
+using engine::ui::Rect;
+using engine::ui::RectTransform;
 using engine::Vector2;
 using engine::Vector3;
 

@@ -9,9 +9,9 @@
 
 namespace {
 
-using engine::Font;
-using engine::Text;
-using engine::TextAnchor;
+using engine::ui::Font;
+using engine::ui::Text;
+using engine::ui::TextAnchor;
 
 class TextTest : public promenade::testing::UITest {
  protected:
@@ -72,7 +72,7 @@ TEST_F(TextTest, LinesWrapAtSpacesAndALongWordBreaksBetweenLetters) {
 
 TEST_F(TextTest, AlignmentPlacesLinesInTheRectangle) {
   Text& label = Label("Città", {300, 100});
-  const engine::Rect area = label.rectTransform()->rect();
+  const engine::ui::Rect area = label.rectTransform()->rect();
   float width = label.preferredWidth();
   struct Case {
     TextAnchor anchor;
