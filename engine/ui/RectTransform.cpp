@@ -77,8 +77,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
 
 std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
   const Rect& r = _rect;
-  return {Vector3(r.xMin(), r.yMin(), 0), Vector3(r.xMin(), r.yMax(), 0), Vector3(r.xMax(), r.yMax(), 0),
-          Vector3(r.xMax(), r.yMin(), 0)};
+  return {Vector3(r.x, r.y, 0), Vector3(r.x, r.yMax(), 0), Vector3(r.xMax(), r.yMax(), 0), Vector3(r.xMax(), r.y, 0)};
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
@@ -94,14 +93,15 @@ Vector2 RectTransform::AnchorReference() const {
   RectTransform* up = parentRect();
   if (!up) return {0, 0};
   const Rect& area = up->rect();
-  return area.min() + area.size() * (_anchorMin + (_anchorMax - _anchorMin) * _pivot);
+  return Vector2(area.x, area.y) + area.size() * (_anchorMin + (_anchorMax - _anchorMin) * _pivot);
 }
 
 void RectTransform::ApplyLayout() {
   RectTransform* up = parentRect();
   Vector2 parentSize = up ? up->rect().size() : Vector2(0);
   Vector2 size = parentSize * (_anchorMax - _anchorMin) + _sizeDelta;
-  _rect = Rect(-_pivot * size, size);
+  Vector2 corner = -_pivot * size;
+  _rect = Rect{corner.x, corner.y, size.x, size.y};
 
   Vector2 placed = AnchorReference() + _anchoredPosition;
   Vector3 local = localPosition();

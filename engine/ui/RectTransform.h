@@ -11,7 +11,7 @@
 #include <array>
 
 #include "engine/scene/Transform.h"
-#include "engine/ui/Rect.h"
+#include "engine/core/Rect.h"
 
 namespace engine::ui {
 

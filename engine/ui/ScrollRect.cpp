@@ -45,7 +45,8 @@ RectTransform* ScrollRect::viewRect() const {
 ScrollRect::Bounds ScrollRect::ViewBounds() const {
   RectTransform* view = viewRect();
   if (!view) return {};
-  return {view->rect().min(), view->rect().max()};
+  const Rect& area = view->rect();
+  return {Vector2(area.x, area.y), Vector2(area.xMax(), area.yMax())};
 }
 
 ScrollRect::Bounds ScrollRect::ContentBounds() const {

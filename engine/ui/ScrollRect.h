@@ -8,7 +8,6 @@
 #include "engine/core/Ref.h"
 #include "engine/events/Response.h"
 #include "engine/ui/EventHandlers.h"
-#include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/scene/Component.h"
 

@@ -110,7 +110,7 @@ void Slider::UpdateDrag(const PointerEventData& eventData) {
   auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(*area, eventData.position);
   if (!local) return;
   int i = axis();
-  Vector2 point = *local - _grabOffset - area->rect().position();
+  Vector2 point = *local - _grabOffset - Vector2(area->rect().x, area->rect().y);
   float at = Mathf::Clamp01(point[i] / area->rect().size()[i]);
   SetNormalizedValue(reversed() ? 1 - at : at);
 }

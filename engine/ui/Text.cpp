@@ -50,7 +50,7 @@ float Text::preferredHeight() const {
   settings.truncate = false;
   RectTransform* rect = rectTransform();
   float width = rect ? rect->rect().width : std::numeric_limits<float>::infinity();
-  return LayOutText(font(), _text, settings, Rect(0, 0, width, 0)).height;
+  return LayOutText(font(), _text, settings, Rect{0, 0, width, 0}).height;
 }
 
 }  // namespace engine::ui

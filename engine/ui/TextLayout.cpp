@@ -104,7 +104,7 @@ TextLayout LayOutText(const Font& font, std::string_view text, const TextSetting
   float blockTop = area.yMax() - (area.height - layout.height) * AlignmentOnAxis(settings.alignment, 1);
   for (std::size_t i = 0; i < shown; ++i) {
     const PendingLine& line = pending[i];
-    float left = area.xMin() + (area.width - line.width) * AlignmentOnAxis(settings.alignment, 0);
+    float left = area.x + (area.width - line.width) * AlignmentOnAxis(settings.alignment, 0);
     float baseline = blockTop - metrics.ascender - step * static_cast<float>(i);
     layout.lines.push_back({layout.glyphs.size(), line.glyphs.size(), line.width, baseline});
     for (const TextLayout::Glyph& glyph : line.glyphs)

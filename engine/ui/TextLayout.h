@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/ui/Font.h"
-#include "engine/ui/Rect.h"
+#include "engine/core/Rect.h"
 #include "engine/ui/TextAnchor.h"
 
 namespace engine::ui {

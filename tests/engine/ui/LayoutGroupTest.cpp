@@ -92,7 +92,7 @@ TEST_F(LayoutGroupTest, ARowThatDoesNotControlSizesAlignsItsChildren) {
   auto& right = Rect("Right", {0, 0}, {60, 40}, &row);
   LayOut();
   // 110 units of content centred in 300: from -55 to 55 around the row's centre.
-  EXPECT_FLOAT_EQ(left.localPosition().x + left.rect().xMin(), -55);
+  EXPECT_FLOAT_EQ(left.localPosition().x + left.rect().x, -55);
   EXPECT_FLOAT_EQ(right.localPosition().x + right.rect().xMax(), 55);
   EXPECT_FLOAT_EQ(left.localPosition().y, 0);
   EXPECT_EQ(right.rect().size(), Vector2(60, 40));

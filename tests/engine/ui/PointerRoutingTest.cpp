@@ -51,7 +51,7 @@ class Recorder : public engine::Component,
 class SceneRaycaster : public engine::ui::BaseRaycaster {
  public:
   engine::GameObject* object = nullptr;
-  engine::ui::Rect area;
+  engine::Rect area;
   float distance = 5;
   void Raycast(const PointerEventData& data, std::vector<engine::ui::RaycastResult>& results) override {
     if (!object || !area.Contains(data.position)) return;
@@ -81,7 +81,7 @@ class PointerRoutingTest : public promenade::testing::UITest {
     auto& raycaster = camera.AddComponent<SceneRaycaster>();
     auto& statue = world.CreateGameObject("Statue");
     raycaster.object = &statue;
-    raycaster.area = engine::ui::Rect(centre - Vector2(100), Vector2(200));
+    raycaster.area = engine::Rect{centre.x - 100, centre.y - 100, 200, 200};
     raycaster.distance = distance;
     return statue;
   }

@@ -6,7 +6,7 @@
 
 namespace {
 
-using engine::ui::Rect;
+using engine::Rect;
 using engine::ui::RectTransform;
 using engine::Vector2;
 using engine::Vector3;

@@ -72,12 +72,12 @@ TEST_F(TextTest, LinesWrapAtSpacesAndALongWordBreaksBetweenLetters) {
 
 TEST_F(TextTest, AlignmentPlacesLinesInTheRectangle) {
   Text& label = Label("Città", {300, 100});
-  const engine::ui::Rect area = label.rectTransform()->rect();
+  const engine::Rect area = label.rectTransform()->rect();
   float width = label.preferredWidth();
   struct Case {
     TextAnchor anchor;
     float left;
-  } cases[] = {{TextAnchor::UpperLeft, area.xMin()},
+  } cases[] = {{TextAnchor::UpperLeft, area.x},
                {TextAnchor::MiddleCenter, area.center().x - width / 2},
                {TextAnchor::LowerRight, area.xMax() - width}};
   Font::Metrics metrics = font.GetMetrics(20);
@@ -87,7 +87,7 @@ TEST_F(TextTest, AlignmentPlacesLinesInTheRectangle) {
     EXPECT_NEAR(layout.glyphs.front().origin.x, c.left, 1e-3);
     float expectedBaseline = c.anchor == TextAnchor::UpperLeft    ? area.yMax() - metrics.ascender
                              : c.anchor == TextAnchor::MiddleCenter ? area.center().y + metrics.lineHeight / 2 - metrics.ascender
-                                                                    : area.yMin() + metrics.lineHeight - metrics.ascender;
+                                                                    : area.y + metrics.lineHeight - metrics.ascender;
     EXPECT_NEAR(layout.lines.front().baseline, expectedBaseline, 1e-3);
   }
 }
