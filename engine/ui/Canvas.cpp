@@ -1,5 +1,8 @@
 #include "engine/ui/Canvas.h"
 
+#include <cmath>
+
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
@@ -21,20 +24,52 @@ Canvas& Canvas::rootCanvas() {
   return *root;
 }
 
+bool Canvas::isOverlay() const { return eventCamera() == nullptr; }
+
+Camera* Canvas::eventCamera() const {
+  const Canvas& root = const_cast<Canvas*>(this)->rootCanvas();
+  switch (root.renderMode) {
+    case RenderMode::ScreenSpaceOverlay:
+      return nullptr;
+    case RenderMode::ScreenSpaceCamera:
+      return root.worldCamera.get();
+    case RenderMode::WorldSpace:
+      return root.worldCamera ? root.worldCamera.get() : Camera::main(world());
+  }
+  return nullptr;
+}
+
 void Canvas::LayOut(const Vector2& screenSize) {
   RectTransform* rect = rectTransform();
-  if (!rect || !isRootCanvas() || renderMode != RenderMode::ScreenSpaceOverlay) return;
+  if (!rect || !isRootCanvas() || renderMode == RenderMode::WorldSpace) return;
+  Camera* camera = eventCamera();
+  Vector2 covered = camera ? camera->pixelRect().size() : screenSize;
   auto* scaler = GetComponent<CanvasScaler>();
-  float scale = scaler && scaler->enabled() ? scaler->ScaleFor(screenSize) : 1.0f;
+  float scale = scaler && scaler->enabled() ? scaler->ScaleFor(covered) : 1.0f;
   _scaleFactor = scale > 0 ? scale : 1.0f;
   rect->SetAnchorMin({0, 0});
   rect->SetAnchorMax({0, 0});
   rect->SetPivot({0.5f, 0.5f});
-  rect->SetSizeDelta(screenSize / _scaleFactor);
-  // Only real changes, so that an unchanged screen leaves hasChanged alone.
-  if (!(rect->localRotation() == Quaternion::identity())) rect->SetLocalRotation(Quaternion::identity());
-  if (Vector3 scale(_scaleFactor); rect->localScale() != scale) rect->SetLocalScale(scale);
-  if (Vector3 centre(screenSize / 2.0f, 0); rect->localPosition() != centre) rect->SetLocalPosition(centre);
+  rect->SetSizeDelta(covered / _scaleFactor);
+
+  if (!camera) {
+    Place(Vector3(screenSize / 2.0f, 0), Quaternion::identity(), _scaleFactor);
+    return;
+  }
+  // World units per screen pixel at the plane, times pixels per canvas unit.
+  float viewHeight = camera->orthographic() ? 2 * camera->orthographicSize()
+                                            : 2 * planeDistance * std::tan(camera->fieldOfView() * Mathf::Deg2Rad / 2);
+  float unit = covered.y > 0 ? viewHeight / covered.y * _scaleFactor : 1;
+  Transform& eye = camera->transform();
+  Place(eye.position() + eye.forward() * planeDistance, eye.rotation(), unit);
+}
+
+// Only real changes, so that an unchanged screen leaves hasChanged alone.
+void Canvas::Place(const Vector3& position, const Quaternion& rotation, float scale) {
+  RectTransform& rect = *rectTransform();
+  if (!(rect.rotation() == rotation)) rect.SetRotation(rotation);
+  if (Vector3 scales(scale); rect.localScale() != scales) rect.SetLocalScale(scales);
+  if (rect.position() != position) rect.SetPosition(position);
 }
 
 void Canvas::OnEnable() { UISystem::Of(world()); }

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsRaycaster.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "engine/ui/BaseInputModule.h"
-#include "engine/ui/BaseRaycaster.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine::ui {
@@ -18,16 +21,32 @@ struct EventSystems {
 // Whether a lies above b under the pointer.
 bool Before(const RaycastResult& a, const RaycastResult& b) {
   if (a.module != b.module) {
-    auto depthA = a.module->cameraDepth(), depthB = b.module->cameraDepth();
-    if (depthA && depthB && *depthA != *depthB) return *depthA > *depthB;
-    if (a.module->sortOrderPriority() != b.module->sortOrderPriority())
-      return a.module->sortOrderPriority() > b.module->sortOrderPriority();
-    if (a.module->renderOrderPriority() != b.module->renderOrderPriority())
-      return a.module->renderOrderPriority() > b.module->renderOrderPriority();
+    if (a.cameraDepth && b.cameraDepth && *a.cameraDepth != *b.cameraDepth) return *a.cameraDepth > *b.cameraDepth;
+    if (a.sortOrderPriority != b.sortOrderPriority) return a.sortOrderPriority > b.sortOrderPriority;
+    if (a.renderOrderPriority != b.renderOrderPriority) return a.renderOrderPriority > b.renderOrderPriority;
   }
-  if (a.depth != b.depth && a.module->sortingRoot() == b.module->sortingRoot()) return a.depth > b.depth;
+  if (a.depth != b.depth && a.sortingRoot && a.sortingRoot == b.sortingRoot) return a.depth > b.depth;
   if (a.distance != b.distance) return a.distance < b.distance;
   return a.index < b.index;
+}
+
+// The colliders a camera's physics ray caster sees under the point.
+void RaycastPhysics(const PhysicsRaycaster& raycaster, const Vector2& point, std::vector<RaycastResult>& results) {
+  const Camera* camera = raycaster.eventCamera();
+  int index = 0;
+  for (const RaycastHit& hit : raycaster.RaycastAll(point)) {
+    if (!hit.collider) continue;
+    RaycastResult result;
+    result.gameObject = &hit.collider->gameObject();
+    result.module = &raycaster;
+    result.distance = hit.distance;
+    result.index = index++;
+    result.worldPosition = hit.point;
+    result.worldNormal = hit.normal;
+    result.screenPosition = point;
+    if (camera) result.cameraDepth = camera->depth();
+    results.push_back(result);
+  }
 }
 
 }  // namespace
@@ -61,8 +80,10 @@ BaseInputModule* EventSystem::currentInputModule() const {
 
 void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const {
   results.clear();
-  for (BaseRaycaster* raycaster : world().FindObjectsOfType<BaseRaycaster>())
-    if (raycaster->isActiveAndEnabled()) raycaster->Raycast(eventData, results);
+  for (const GraphicRaycaster* raycaster : world().FindObjectsOfType<GraphicRaycaster>())
+    if (raycaster->enabled()) raycaster->Raycast(eventData, results);
+  for (const PhysicsRaycaster* raycaster : world().FindObjectsOfType<PhysicsRaycaster>())
+    if (raycaster->enabled()) RaycastPhysics(*raycaster, eventData.position, results);
   std::stable_sort(results.begin(), results.end(), Before);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The pointer-event system of a scene (on an object named "EventSystem"):
 // every frame it lets its input module route the pointers, and it offers the
-// ray cast of every target under a screen point. Hits are sorted as drawn:
-// overlay UI first (later canvases, then later graphics, on top), then what
-// cameras see, the camera of greater depth first and nearer hits first.
+// ray cast of every target under a screen point: the graphics of canvases
+// with a GraphicRaycaster and the colliders seen by cameras with a
+// PhysicsRaycaster. Hits are sorted as drawn: overlay UI first (later
+// canvases, then later graphics, on top), then what cameras see, the camera
+// of greater depth first and nearer hits first.
 #include <vector>
 
 #include "engine/scene/Component.h"

@@ -17,10 +17,13 @@ Color Graphic::DrawnColor() const {
   return {_color.r * _tint.r, _color.g * _tint.g, _color.b * _tint.b, _color.a * _tint.a * alpha};
 }
 
-bool Graphic::Raycast(const Vector2& screenPoint) const {
+std::optional<Vector3> Graphic::Raycast(const Vector2& screenPoint, const Camera* camera) const {
   RectTransform* rect = rectTransform();
-  if (!rect || !RectTransformUtility::RectangleContainsScreenPoint(*rect, screenPoint)) return false;
-  return CanvasGroup::AllowsRaycasts(gameObject());
+  if (!rect) return std::nullopt;
+  auto world = RectTransformUtility::ScreenPointToWorldPointInRectangle(*rect, screenPoint, camera);
+  if (!world || !rect->rect().Contains(Vector2(rect->InverseTransformPoint(*world)))) return std::nullopt;
+  if (!CanvasGroup::AllowsRaycasts(gameObject())) return std::nullopt;
+  return world;
 }
 
 }  // namespace engine::ui

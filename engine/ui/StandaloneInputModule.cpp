@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ExecuteEvents.h"
@@ -33,12 +34,18 @@ bool ShouldStartDrag(const PointerEventData& data, int threshold) {
 }  // namespace
 
 void StandaloneInputModule::Process() {
-  // The platform's pointer input is read here once the input module of the
-  // engine is attached; until then callers feed ProcessPointer.
-  if (auto mouse = ReadMouse()) ProcessPointer(*mouse);
+  const Input& input = Input::Of(world());
+  // On a touch screen the first finger also moves the mouse pointer; only
+  // the fingers count there, or every tap would leave a hovering pointer.
+  if (input.touchSupported()) {
+    for (const Touch& touch : input.touches())
+      ProcessPointer({touch.fingerId, touch.position, touch.phase == TouchPhase::Began,
+                      touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled, {}});
+    return;
+  }
+  ProcessPointer({-1, input.mousePosition(), input.GetMouseButtonDown(0), input.GetMouseButtonUp(0),
+                  input.mouseScrollDelta()});
 }
-
-std::optional<StandaloneInputModule::PointerSample> StandaloneInputModule::ReadMouse() const { return std::nullopt; }
 
 PointerEventData& StandaloneInputModule::PointerData(const PointerSample& sample) {
   auto [at, created] = _pointers.try_emplace(sample.pointerId);

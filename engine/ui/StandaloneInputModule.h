@@ -1,6 +1,7 @@
 #pragma once
-// The standard input module: routes the mouse (which hovers) and each finger
-// (which is only over things while it touches) through what lies under it.
+// The standard input module: routes the mouse (which hovers) or, on a touch
+// screen, each finger (which is only over things while it touches) through
+// what lies under it, as the engine's Input reports them this frame.
 // Per pointer and frame: move (exit and enter along the hierarchy), press
 // (down, then the click target and a possible drag are chosen), then either
 // drag (begin once past the drag threshold, then drag) or release (up, click
@@ -13,7 +14,6 @@
 // other event goes to the nearest object, the one hit or an ancestor, with a
 // handler for it.
 #include <map>
-#include <optional>
 
 #include "engine/ui/BaseInputModule.h"
 #include "engine/ui/PointerEventData.h"
@@ -46,7 +46,6 @@ class StandaloneInputModule : public BaseInputModule {
   void ProcessRelease(PointerEventData& data, bool isTouch);
   void ProcessDrag(PointerEventData& data);
   void HandlePointerExitAndEnter(PointerEventData& data, GameObject* newEnterTarget);
-  std::optional<PointerSample> ReadMouse() const;
 
   std::map<int, PointerEventData> _pointers;
 };

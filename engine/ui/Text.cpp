@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/scene/World.h"
+#include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -36,6 +37,25 @@ const TextLayout& Text::Cached(const TextSettings& settings, const Rect& area) c
 const TextLayout& Text::layout() const {
   RectTransform* rect = rectTransform();
   return Cached(Settings(), rect ? rect->rect() : Rect());
+}
+
+Texture* Text::mainTexture() const { return &GlyphAtlas::Of(world()).texture(); }
+
+void Text::PopulateMesh(UIMesh& mesh, float pixelsPerUnit) const {
+  if (_text.empty() || pixelsPerUnit <= 0) return;
+  // Glyphs are rendered at the size they cover on the screen, then drawn
+  // back at canvas scale, so text stays sharp on a scaled canvas.
+  GlyphAtlas& atlas = GlyphAtlas::Of(world());
+  Font& drawn = font();
+  float pixelSize = static_cast<float>(_fontSize) * pixelsPerUnit;
+  for (const TextLayout::Glyph& glyph : layout().glyphs) {
+    const GlyphAtlas::Entry& entry = atlas.Get(drawn, glyph.glyph, pixelSize);
+    if (entry.size.x <= 0 || entry.size.y <= 0) continue;
+    Vector2 topLeft = glyph.origin + entry.bearing / pixelsPerUnit;
+    Vector2 min(topLeft.x, topLeft.y - entry.size.y / pixelsPerUnit);
+    Vector2 max(topLeft.x + entry.size.x / pixelsPerUnit, topLeft.y);
+    mesh.AddRect(min, max, Vector2(entry.uv.x, entry.uv.y), Vector2(entry.uv.xMax(), entry.uv.yMax()));
+  }
 }
 
 float Text::preferredWidth() const {

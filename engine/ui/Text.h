@@ -35,6 +35,9 @@ class Text : public Graphic, public ILayoutElement {
   // The lines as drawn in the rectangle now.
   const TextLayout& layout() const;
 
+  void PopulateMesh(UIMesh& mesh, float pixelsPerUnit) const override;
+  Texture* mainTexture() const override;
+
   float preferredWidth() const override;
   float preferredHeight() const override;
   float minWidth() const override { return 0; }

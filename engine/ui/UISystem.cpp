@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/Screen.h"
+
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RectTransform.h"
@@ -25,8 +27,10 @@ std::vector<Canvas*> UISystem::RootCanvases() const {
 }
 
 void UISystem::UpdateLayout() {
+  const Screen& screen = Screen::Of(_world);
+  Vector2 size(static_cast<float>(screen.width()), static_cast<float>(screen.height()));
   for (Canvas* canvas : RootCanvases()) {
-    canvas->LayOut(_screenSize);
+    canvas->LayOut(size);
     if (RectTransform* rect = canvas->rectTransform()) LayoutUtility::ForceRebuildLayoutImmediate(*rect);
   }
 }

@@ -1,11 +1,10 @@
 #pragma once
-// The UI of one World: the screen size its canvases cover, and the layout
-// pass that fits every root canvas to the screen and runs the layout groups
-// under it. The pass runs before pointer events are routed and before the
+// The UI of one World: the layout pass that fits every root canvas to the
+// screen (engine::Screen) and runs the layout groups under it. It runs in
+// every frame's Render phase, before pointer events are routed and before the
 // canvases are drawn; code that needs positions at once can run it itself.
 #include <vector>
 
-#include "engine/core/Math.h"
 #include "engine/scene/World.h"
 
 namespace engine::ui {
@@ -21,9 +20,6 @@ class UISystem {
 
   static UISystem& Of(World& world);
 
-  const Vector2& screenSize() const { return _screenSize; }
-  void SetScreenSize(const Vector2& size) { _screenSize = size; }
-
   // Active root canvases in drawing order: by sorting order, then in
   // hierarchy order.
   std::vector<Canvas*> RootCanvases() const;
@@ -31,7 +27,6 @@ class UISystem {
 
  private:
   World& _world;
-  Vector2 _screenSize{800, 600};
   World::HookId _renderHook;
 };
 

@@ -39,7 +39,7 @@ TEST_F(CanvasTest, ScalerFitsTheReferenceResolutionToTheScreen) {
     SCOPED_TRACE(c.name);
     scaler.screenMatchMode = c.mode;
     scaler.matchWidthOrHeight = c.match;
-    engine::ui::UISystem::Of(world).SetScreenSize(c.screen);
+    engine::Screen::Of(world).SetSize(static_cast<int>(c.screen.x), static_cast<int>(c.screen.y));
     LayOut();
     EXPECT_NEAR(canvas->scaleFactor(), c.expectedScale, 1e-5);
     EXPECT_NEAR(canvasRect->rect().width * c.expectedScale, c.screen.x, 1e-2) << "the canvas covers the screen";
@@ -56,7 +56,7 @@ TEST_F(CanvasTest, WorldPositionsOnAnOverlayCanvasAreScreenPixels) {
   auto& corner = Rect("Corner", {0, 0}, {10, 10});
   corner.SetAnchorMin({1, 1});
   corner.SetAnchorMax({1, 1});
-  EXPECT_EQ(Vector2(corner.position()), Vector2(kScreenWidth, kScreenHeight));
+  EXPECT_EQ(Vector2(corner.position()), Vector2(800, 600));
 }
 
 TEST_F(CanvasTest, NestedFadingGroupsMultiplyAlphaAndCombineTheirSwitches) {

@@ -4,11 +4,8 @@
 #include <vector>
 
 #include "engine/ui/Button.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/StandaloneInputModule.h"
 #include "engine/ui/UITween.h"
 #include "tests/support/UITest.h"
 
@@ -16,22 +13,7 @@ namespace {
 
 using engine::Vector2;
 
-class ControlsTest : public promenade::testing::UITest {
- protected:
-  ControlsTest() {
-    auto& system = world.CreateGameObject("EventSystem");
-    system.AddComponent<engine::ui::EventSystem>();
-    module = &system.AddComponent<engine::ui::StandaloneInputModule>();
-  }
-  void Pointer(Vector2 at, bool pressed = false, bool released = false) {
-    module->ProcessPointer({-1, at, pressed, released, {}});
-  }
-  engine::ui::Image& Graphic(const std::string& name, Vector2 centre, Vector2 size, engine::Transform* parent = nullptr) {
-    return Rect(name, centre, size, parent).gameObject().AddComponent<engine::ui::Image>();
-  }
-
-  engine::ui::StandaloneInputModule* module = nullptr;
-};
+using ControlsTest = promenade::testing::UITest;
 
 TEST_F(ControlsTest, AButtonReportsPressAndReleaseAndClicksOnlyWhenReleasedOverIt) {
   auto& button = Graphic("Left", {100, 100}, {60, 60}).gameObject().AddComponent<engine::ui::Button>();
@@ -40,23 +22,23 @@ TEST_F(ControlsTest, AButtonReportsPressAndReleaseAndClicksOnlyWhenReleasedOverI
   button.onRelease.AddListener([&] { calls.push_back("release"); });
   button.onClick.AddListener([&] { calls.push_back("click"); });
 
-  Pointer({100, 100});
-  Pointer({100, 100}, true);
+  Move({100, 100});
+  Press({100, 100});
   EXPECT_TRUE(button.isPointerDown());
-  Pointer({300, 300}, false, true);  // released elsewhere: no click
+  Release({300, 300});  // released elsewhere: no click
   EXPECT_EQ(calls, (std::vector<std::string>{"press", "release"}));
 
   calls.clear();
-  Pointer({100, 100});
-  Pointer({100, 100}, true);
+  Move({100, 100});
+  Press({100, 100});
   button.gameObject().SetActive(false);  // hidden while held
   EXPECT_EQ(calls, (std::vector<std::string>{"press", "release"}));
   button.gameObject().SetActive(true);
 
   calls.clear();
   button.SetInteractable(false);
-  Pointer({100, 100}, true);
-  Pointer({100, 100}, false, true);
+  Press({100, 100});
+  Release({100, 100});
   EXPECT_EQ(calls, std::vector<std::string>{}) << "a button that is not interactable does nothing";
 }
 
@@ -100,13 +82,13 @@ TEST_F(SliderTest, EveryChangeOfValueRunsTheResponseWhoeverMakesIt) {
 TEST_F(SliderTest, PressingAndDraggingAlongTheTrackSetsTheValueAndMovesFillAndHandle) {
   slider->SetMinValue(0);
   slider->SetMaxValue(10);
-  Pointer({350, 100});
-  Pointer({350, 100}, true);  // a quarter along
+  Move({350, 100});
+  Press({350, 100});  // a quarter along
   EXPECT_FLOAT_EQ(slider->value(), 2.5f);
-  Pointer({500, 100});  // dragging without a threshold, past the end
+  Move({500, 100});  // dragging without a threshold, past the end
   EXPECT_FLOAT_EQ(slider->value(), 10);
-  Pointer({450, 100});
-  Pointer({450, 100}, false, true);
+  Move({450, 100});
+  Release({450, 100});
   EXPECT_FLOAT_EQ(slider->value(), 7.5f);
   EXPECT_EQ(changes, (std::vector<float>{2.5f, 10, 7.5f}));
   EXPECT_EQ(slider->fillRect->anchorMax(), Vector2(0.75f, 1));
@@ -155,15 +137,14 @@ TEST_F(ScrollRectTest, NormalizedPositionRunsFromTheFirstToTheLastPage) {
 TEST_F(ScrollRectTest, AFlingCoastsToAStopAndAnOverscrollSpringsBack) {
   scroll->SetHorizontalNormalizedPosition(0.25f);
   changes.clear();
-  Pointer({450, 300});
-  Pointer({450, 300}, true);
+  Move({450, 300});
+  Press({450, 300});
   for (float x = 440; x >= 380; x -= 20) {  // 20 units a frame to the left
-    Pointer({x, 300});
-    Step();
+    Move({x, 300});
   }
   EXPECT_TRUE(scroll->isDragging());
   EXPECT_LT(scroll->velocity().x, -300);
-  Pointer({380, 300}, false, true);
+  Release({380, 300});
   float released = scroll->horizontalNormalizedPosition();
   Step();
   EXPECT_GT(scroll->horizontalNormalizedPosition(), released) << "it coasts on after the release";

@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsRaycaster.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventHandlers.h"
@@ -46,62 +49,33 @@ class Recorder : public engine::Component,
   std::string _tag;
 };
 
-// Stands in for a camera's physics ray caster: one 3D object, hit at a
-// distance wherever the pointer is in the given screen area.
-class SceneRaycaster : public engine::ui::BaseRaycaster {
- public:
-  engine::GameObject* object = nullptr;
-  engine::Rect area;
-  float distance = 5;
-  void Raycast(const PointerEventData& data, std::vector<engine::ui::RaycastResult>& results) override {
-    if (!object || !area.Contains(data.position)) return;
-    engine::ui::RaycastResult hit;
-    hit.gameObject = object;
-    hit.module = this;
-    hit.distance = distance;
-    hit.screenPosition = data.position;
-    results.push_back(hit);
-  }
-  std::optional<float> cameraDepth() const override { return 0.0f; }
-};
-
 class PointerRoutingTest : public promenade::testing::UITest {
  protected:
   PointerRoutingTest() {
-    auto& system = world.CreateGameObject("EventSystem");
-    system.AddComponent<engine::ui::EventSystem>();
-    module = &system.AddComponent<engine::ui::StandaloneInputModule>();
+    // A camera at the origin looking along +z sees the 3D objects.
+    auto& eye = world.CreateGameObject("Camera");
+    eye.AddComponent<engine::Camera>();
+    eye.AddComponent<engine::PhysicsRaycaster>();
   }
 
-  engine::ui::Image& Graphic(const std::string& name, Vector2 centre, Vector2 size, engine::Transform* parent = nullptr) {
-    return Rect(name, centre, size, parent).gameObject().AddComponent<engine::ui::Image>();
-  }
-  engine::GameObject& Statue(Vector2 centre, float distance = 5) {
-    auto& camera = world.CreateGameObject("Camera");
-    auto& raycaster = camera.AddComponent<SceneRaycaster>();
-    auto& statue = world.CreateGameObject("Statue");
-    raycaster.object = &statue;
-    raycaster.area = engine::Rect{centre.x - 100, centre.y - 100, 200, 200};
-    raycaster.distance = distance;
+  // A box straight ahead of the camera, under the middle of the screen.
+  engine::GameObject& Statue(const std::string& name = "Statue", float distance = 5, float size = 2) {
+    auto& statue = world.CreateGameObject(name);
+    statue.transform().SetPosition({0, 0, distance});
+    statue.AddComponent<engine::BoxCollider>().SetSize(engine::Vector3(size));
     return statue;
   }
-
-  void Move(Vector2 to) { module->ProcessPointer({-1, to, false, false, {}}); }
-  void Press(Vector2 at) { module->ProcessPointer({-1, at, true, false, {}}); }
-  void Release(Vector2 at) { module->ProcessPointer({-1, at, false, true, {}}); }
-  void Click(Vector2 at) {
-    Move(at);
-    Press(at);
-    Release(at);
+  void Touch(int finger, Vector2 at, bool down) {
+    down ? input().InjectTouchDown(finger, at) : input().InjectTouchUp(finger, at);
+    Step();
   }
   Events Take() { return std::exchange(events, {}); }
 
-  engine::ui::StandaloneInputModule* module = nullptr;
   Events events;
 };
 
 TEST_F(PointerRoutingTest, AClickOnAButtonOverA3DObjectReachesTheButtonOnly) {
-  auto& statue = Statue({400, 300});
+  auto& statue = Statue();
   statue.AddComponent<Recorder>(events);
   auto& play = Graphic("Play", {400, 300}, {120, 40});
   auto& button = play.gameObject().AddComponent<engine::ui::Button>();
@@ -118,7 +92,7 @@ TEST_F(PointerRoutingTest, AClickOnAButtonOverA3DObjectReachesTheButtonOnly) {
 }
 
 TEST_F(PointerRoutingTest, AFadingGroupThatDoesNotBlockRaysLetsTheClickThrough) {
-  auto& statue = Statue({400, 300});
+  auto& statue = Statue();
   statue.AddComponent<Recorder>(events);
   auto& panel = Rect("Panel", {400, 300}, {300, 300});
   auto& group = panel.gameObject().AddComponent<engine::ui::CanvasGroup>();
@@ -202,19 +176,20 @@ TEST_F(PointerRoutingTest, EventsGoToTheNearestObjectWithAHandlerAndToEveryHandl
 
 TEST_F(PointerRoutingTest, AFingerEntersWhenItTouchesAndExitsWhenItLifts) {
   Graphic("Entry", {400, 300}, {100, 100}).gameObject().AddComponent<Recorder>(events);
-  module->ProcessPointer({0, {400, 300}, true, false, {}});
-  module->ProcessPointer({0, {400, 300}, false, true, {}});
+  Touch(0, {400, 300}, true);
+  EXPECT_TRUE(eventSystem->IsPointerOverGameObject(0));
+  Touch(0, {400, 300}, false);
   EXPECT_EQ(Take(), (Events{"Entry:enter", "Entry:down", "Entry:up", "Entry:click", "Entry:exit"}));
-  EXPECT_FALSE(engine::ui::EventSystem::current(world)->IsPointerOverGameObject(0));
+  EXPECT_FALSE(eventSystem->IsPointerOverGameObject(0));
 }
 
 TEST_F(PointerRoutingTest, RayCastAllListsUIFromTheTopThenSceneObjectsNearestFirst) {
-  Statue({400, 300}, 8).SetName("Far");
-  Statue({400, 300}, 2).SetName("Near");
+  Statue("Far", 8, 4);
+  Statue("Near", 2, 0.5f);
   auto& back = Graphic("Back", {400, 300}, {200, 200});
   Graphic("Front", {100, 100}, {50, 50}, back.rectTransform());
   Graphic("Hidden", {400, 300}, {50, 50}).raycastTarget = false;
-  auto results = engine::ui::EventSystem::current(world)->RaycastAll(Vector2(400, 300));
+  auto results = eventSystem->RaycastAll(Vector2(400, 300));
   std::vector<std::string> names;
   for (const auto& hit : results) names.push_back(hit.gameObject->name());
   EXPECT_EQ(names, (std::vector<std::string>{"Front", "Back", "Near", "Far"}));
