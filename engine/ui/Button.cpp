@@ -1,4 +1,5 @@
 #include "engine/ui/Button.h"
+#include "engine/reflect/Reflect.h"
 
 namespace engine::ui {
 
@@ -27,3 +28,5 @@ void Button::OnPressLost() {
 }
 
 }  // namespace engine::ui
+
+REFLECT_CLASS(engine::ui::Button, engine::ui::Selectable);

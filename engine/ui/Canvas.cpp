@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasScaler.h"
@@ -75,3 +76,10 @@ void Canvas::Place(const Vector3& position, const Quaternion& rotation, float sc
 void Canvas::OnEnable() { UISystem::Of(world()); }
 
 }  // namespace engine::ui
+
+REFLECT_ENUM(engine::ui::Canvas::RenderMode, ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace);
+REFLECT_CLASS(engine::ui::Canvas)
+    .field("renderMode", &engine::ui::Canvas::renderMode)
+    .field("worldCamera", &engine::ui::Canvas::worldCamera)
+    .field("planeDistance", &engine::ui::Canvas::planeDistance)
+    .field("sortingOrder", &engine::ui::Canvas::sortingOrder);

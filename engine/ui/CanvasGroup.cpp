@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/core/Math.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine::ui {
@@ -48,3 +49,9 @@ bool CanvasGroup::AllowsRaycasts(const GameObject& object) {
 }
 
 }  // namespace engine::ui
+
+REFLECT_CLASS(engine::ui::CanvasGroup)
+    .property("alpha", &engine::ui::CanvasGroup::alpha, &engine::ui::CanvasGroup::SetAlpha)
+    .property("interactable", &engine::ui::CanvasGroup::interactable, &engine::ui::CanvasGroup::SetInteractable)
+    .property("blocksRaycasts", &engine::ui::CanvasGroup::blocksRaycasts, &engine::ui::CanvasGroup::SetBlocksRaycasts)
+    .property("ignoreParentGroups", &engine::ui::CanvasGroup::ignoreParentGroups, &engine::ui::CanvasGroup::SetIgnoreParentGroups);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "engine/reflect/Reflect.h"
 
 namespace engine::ui {
 
@@ -25,3 +26,12 @@ float CanvasScaler::ScaleFor(const Vector2& screenSize) const {
 }
 
 }  // namespace engine::ui
+
+REFLECT_ENUM(engine::ui::CanvasScaler::ScaleMode, ConstantPixelSize, ScaleWithScreenSize);
+REFLECT_ENUM(engine::ui::CanvasScaler::ScreenMatchMode, MatchWidthOrHeight, Expand, Shrink);
+REFLECT_CLASS(engine::ui::CanvasScaler)
+    .field("uiScaleMode", &engine::ui::CanvasScaler::uiScaleMode)
+    .field("scaleFactor", &engine::ui::CanvasScaler::scaleFactor)
+    .field("referenceResolution", &engine::ui::CanvasScaler::referenceResolution)
+    .field("screenMatchMode", &engine::ui::CanvasScaler::screenMatchMode)
+    .field("matchWidthOrHeight", &engine::ui::CanvasScaler::matchWidthOrHeight);

@@ -1,5 +1,6 @@
 #include "engine/ui/ContentSizeFitter.h"
 
+#include "engine/reflect/Reflect.h"
 #include "engine/ui/LayoutUtility.h"
 
 namespace engine::ui {
@@ -13,3 +14,8 @@ void ContentSizeFitter::Fit(int axis) {
 }
 
 }  // namespace engine::ui
+
+REFLECT_ENUM(engine::ui::ContentSizeFitter::FitMode, Unconstrained, MinSize, PreferredSize);
+REFLECT_CLASS(engine::ui::ContentSizeFitter)
+    .field("horizontalFit", &engine::ui::ContentSizeFitter::horizontalFit)
+    .field("verticalFit", &engine::ui::ContentSizeFitter::verticalFit);

@@ -4,6 +4,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsRaycaster.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "engine/ui/BaseInputModule.h"
@@ -103,3 +104,5 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 EventSystem* BaseInputModule::eventSystem() const { return GetComponent<EventSystem>(); }
 
 }  // namespace engine::ui
+
+REFLECT_CLASS(engine::ui::EventSystem).field("pixelDragThreshold", &engine::ui::EventSystem::pixelDragThreshold);

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/World.h"
 
 #ifndef PROMENADE_ASSETS_DIR
@@ -141,3 +142,5 @@ Font::GlyphBitmap Font::RenderGlyph(std::uint32_t glyph, float pixelSize) const 
 }
 
 }  // namespace engine::ui
+
+REFLECT_CLASS(engine::ui::Font);

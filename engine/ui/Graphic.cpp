@@ -1,5 +1,7 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/reflect/Reflect.h"
+#include "engine/render/Material.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -27,3 +29,8 @@ std::optional<Vector3> Graphic::Raycast(const Vector2& screenPoint, const Camera
 }
 
 }  // namespace engine::ui
+
+REFLECT_CLASS(engine::ui::Graphic)
+    .property("color", &engine::ui::Graphic::color, &engine::ui::Graphic::SetColor)
+    .field("raycastTarget", &engine::ui::Graphic::raycastTarget)
+    .field("material", &engine::ui::Graphic::material);

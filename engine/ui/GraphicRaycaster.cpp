@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
@@ -77,3 +78,5 @@ void GraphicRaycaster::Prioritise(RaycastResult& hit, const Canvas& canvas, cons
 }
 
 }  // namespace engine::ui
+
+REFLECT_CLASS(engine::ui::GraphicRaycaster).field("ignoreReversedGraphics", &engine::ui::GraphicRaycaster::ignoreReversedGraphics);

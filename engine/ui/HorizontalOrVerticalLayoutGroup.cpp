@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/reflect/Reflect.h"
 #include "engine/ui/LayoutUtility.h"
 
 namespace engine::ui {
@@ -96,3 +97,13 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
 }
 
 }  // namespace engine::ui
+
+REFLECT_CLASS(engine::ui::HorizontalOrVerticalLayoutGroup, engine::ui::LayoutGroup)
+    .field("spacing", &engine::ui::HorizontalOrVerticalLayoutGroup::spacing)
+    .field("childForceExpandWidth", &engine::ui::HorizontalOrVerticalLayoutGroup::childForceExpandWidth)
+    .field("childForceExpandHeight", &engine::ui::HorizontalOrVerticalLayoutGroup::childForceExpandHeight)
+    .field("childControlWidth", &engine::ui::HorizontalOrVerticalLayoutGroup::childControlWidth)
+    .field("childControlHeight", &engine::ui::HorizontalOrVerticalLayoutGroup::childControlHeight)
+    .field("reverseArrangement", &engine::ui::HorizontalOrVerticalLayoutGroup::reverseArrangement);
+REFLECT_CLASS(engine::ui::HorizontalLayoutGroup, engine::ui::HorizontalOrVerticalLayoutGroup);
+REFLECT_CLASS(engine::ui::VerticalLayoutGroup, engine::ui::HorizontalOrVerticalLayoutGroup);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/reflect/Reflect.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/RectTransform.h"
 
@@ -109,3 +110,14 @@ void Image::FillRadially(UIMesh& mesh, const Rect& area, const Rect& uv) const {
 }
 
 }  // namespace engine::ui
+
+REFLECT_ENUM(engine::ui::Image::Type, Simple, Filled);
+REFLECT_ENUM(engine::ui::Image::FillMethod, Horizontal, Vertical, Radial360);
+REFLECT_CLASS(engine::ui::Image, engine::ui::Graphic)
+    .field("sprite", &engine::ui::Image::sprite)
+    .field("type", &engine::ui::Image::type)
+    .field("fillMethod", &engine::ui::Image::fillMethod)
+    .field("fillOrigin", &engine::ui::Image::fillOrigin)
+    .field("fillClockwise", &engine::ui::Image::fillClockwise)
+    .field("preserveAspect", &engine::ui::Image::preserveAspect)
+    .property("fillAmount", &engine::ui::Image::fillAmount, &engine::ui::Image::SetFillAmount);

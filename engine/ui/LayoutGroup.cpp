@@ -1,5 +1,6 @@
 #include "engine/ui/LayoutGroup.h"
 
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/LayoutUtility.h"
 
@@ -45,3 +46,10 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float positi
 }
 
 }  // namespace engine::ui
+
+REFLECT_RECORD(engine::ui::RectOffset)
+    .field("left", &engine::ui::RectOffset::left)
+    .field("right", &engine::ui::RectOffset::right)
+    .field("top", &engine::ui::RectOffset::top)
+    .field("bottom", &engine::ui::RectOffset::bottom);
+REFLECT_CLASS(engine::ui::LayoutGroup).field("padding", &engine::ui::LayoutGroup::padding).field("childAlignment", &engine::ui::LayoutGroup::childAlignment);

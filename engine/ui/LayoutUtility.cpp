@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/ILayoutElement.h"
 #include "engine/ui/LayoutElement.h"
@@ -91,3 +92,13 @@ void ForceRebuildLayoutImmediate(RectTransform& root) {
 }
 
 }  // namespace engine::ui::LayoutUtility
+
+REFLECT_CLASS(engine::ui::LayoutElement)
+    .field("ignoreLayout", &engine::ui::LayoutElement::ignoreLayout)
+    .property("minWidth", &engine::ui::LayoutElement::minWidth, &engine::ui::LayoutElement::SetMinWidth)
+    .property("minHeight", &engine::ui::LayoutElement::minHeight, &engine::ui::LayoutElement::SetMinHeight)
+    .property("preferredWidth", &engine::ui::LayoutElement::preferredWidth, &engine::ui::LayoutElement::SetPreferredWidth)
+    .property("preferredHeight", &engine::ui::LayoutElement::preferredHeight, &engine::ui::LayoutElement::SetPreferredHeight)
+    .property("flexibleWidth", &engine::ui::LayoutElement::flexibleWidth, &engine::ui::LayoutElement::SetFlexibleWidth)
+    .property("flexibleHeight", &engine::ui::LayoutElement::flexibleHeight, &engine::ui::LayoutElement::SetFlexibleHeight)
+    .property("layoutPriority", &engine::ui::LayoutElement::layoutPriority, &engine::ui::LayoutElement::SetLayoutPriority);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/World.h"
 #include "engine/ui/RectTransformUtility.h"
 
@@ -234,3 +235,15 @@ void ScrollRect::OnScroll(PointerEventData& eventData) {
 }
 
 }  // namespace engine::ui
+
+REFLECT_ENUM(engine::ui::ScrollRect::MovementType, Unrestricted, Elastic, Clamped);
+REFLECT_CLASS(engine::ui::ScrollRect)
+    .field("content", &engine::ui::ScrollRect::content)
+    .field("viewport", &engine::ui::ScrollRect::viewport)
+    .field("horizontal", &engine::ui::ScrollRect::horizontal)
+    .field("vertical", &engine::ui::ScrollRect::vertical)
+    .field("movementType", &engine::ui::ScrollRect::movementType)
+    .field("elasticity", &engine::ui::ScrollRect::elasticity)
+    .field("inertia", &engine::ui::ScrollRect::inertia)
+    .field("decelerationRate", &engine::ui::ScrollRect::decelerationRate)
+    .field("scrollSensitivity", &engine::ui::ScrollRect::scrollSensitivity);

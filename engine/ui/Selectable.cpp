@@ -1,5 +1,6 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -67,3 +68,15 @@ void Selectable::ApplyTint() {
 }
 
 }  // namespace engine::ui
+
+REFLECT_ENUM(engine::ui::Selectable::Transition, None, ColorTint);
+REFLECT_RECORD(engine::ui::Selectable::ColorBlock)
+    .field("normalColor", &engine::ui::Selectable::ColorBlock::normalColor)
+    .field("highlightedColor", &engine::ui::Selectable::ColorBlock::highlightedColor)
+    .field("pressedColor", &engine::ui::Selectable::ColorBlock::pressedColor)
+    .field("disabledColor", &engine::ui::Selectable::ColorBlock::disabledColor);
+REFLECT_CLASS(engine::ui::Selectable)
+    .property("interactable", &engine::ui::Selectable::interactable, &engine::ui::Selectable::SetInteractable)
+    .field("transition", &engine::ui::Selectable::transition)
+    .field("colors", &engine::ui::Selectable::colors)
+    .field("targetGraphic", &engine::ui::Selectable::targetGraphic);

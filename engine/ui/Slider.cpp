@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/reflect/Reflect.h"
 #include "engine/ui/RectTransformUtility.h"
 
 namespace engine::ui {
@@ -116,3 +117,14 @@ void Slider::UpdateDrag(const PointerEventData& eventData) {
 }
 
 }  // namespace engine::ui
+
+REFLECT_ENUM(engine::ui::Slider::Direction, LeftToRight, RightToLeft, BottomToTop, TopToBottom);
+REFLECT_CLASS(engine::ui::Slider, engine::ui::Selectable)
+    .field("fillRect", &engine::ui::Slider::fillRect)
+    .field("handleRect", &engine::ui::Slider::handleRect)
+    .property("direction", &engine::ui::Slider::direction, &engine::ui::Slider::SetDirection)
+    .property("minValue", &engine::ui::Slider::minValue, &engine::ui::Slider::SetMinValue)
+    .property("maxValue", &engine::ui::Slider::maxValue, &engine::ui::Slider::SetMaxValue)
+    .property("wholeNumbers", &engine::ui::Slider::wholeNumbers, &engine::ui::Slider::SetWholeNumbers)
+    .property("value", &engine::ui::Slider::value, &engine::ui::Slider::SetValueWithoutNotify)
+    .method("SetValue", &engine::ui::Slider::SetValue);

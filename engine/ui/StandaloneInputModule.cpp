@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input/Input.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ExecuteEvents.h"
@@ -190,3 +191,5 @@ const PointerEventData* StandaloneInputModule::GetPointerData(int pointerId) con
 }
 
 }  // namespace engine::ui
+
+REFLECT_CLASS(engine::ui::StandaloneInputModule).field("multiClickTime", &engine::ui::StandaloneInputModule::multiClickTime);

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/World.h"
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/RectTransform.h"
@@ -74,3 +75,16 @@ float Text::preferredHeight() const {
 }
 
 }  // namespace engine::ui
+
+REFLECT_ENUM(engine::ui::TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
+             LowerCenter, LowerRight);
+REFLECT_ENUM(engine::ui::Text::HorizontalWrapMode, Wrap, Overflow);
+REFLECT_ENUM(engine::ui::Text::VerticalWrapMode, Truncate, Overflow);
+REFLECT_CLASS(engine::ui::Text, engine::ui::Graphic)
+    .property("text", &engine::ui::Text::text, &engine::ui::Text::SetText)
+    .field("font", &engine::ui::Text::_font)
+    .property("fontSize", &engine::ui::Text::fontSize, &engine::ui::Text::SetFontSize)
+    .field("alignment", &engine::ui::Text::alignment)
+    .field("horizontalOverflow", &engine::ui::Text::horizontalOverflow)
+    .field("verticalOverflow", &engine::ui::Text::verticalOverflow)
+    .field("lineSpacing", &engine::ui::Text::lineSpacing);

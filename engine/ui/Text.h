@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "engine/reflect/Access.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ILayoutElement.h"
@@ -44,6 +45,7 @@ class Text : public Graphic, public ILayoutElement {
   float minHeight() const override { return 0; }
 
  private:
+  REFLECTED(Text);
   TextSettings Settings() const;
   const TextLayout& Cached(const TextSettings& settings, const Rect& area) const;
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/render/Screen.h"
-
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RectTransform.h"
