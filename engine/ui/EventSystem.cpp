@@ -9,6 +9,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/BaseInputModule.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/StandaloneInputModule.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine::ui {
@@ -56,6 +57,14 @@ EventSystem* EventSystem::current(World& world) {
   auto& systems = world.State<EventSystems>().enabled;
   std::erase_if(systems, [](const Ref<EventSystem>& system) { return !system; });
   return systems.empty() ? nullptr : systems.front().get();
+}
+
+EventSystem& EventSystem::EnsureExists(World& world) {
+  if (EventSystem* found = current(world)) return *found;
+  GameObject& object = world.CreateGameObject("EventSystem");
+  EventSystem& made = object.AddComponent<EventSystem>();
+  object.AddComponent<StandaloneInputModule>();
+  return made;
 }
 
 void EventSystem::OnEnable() { world().State<EventSystems>().enabled.emplace_back(this); }

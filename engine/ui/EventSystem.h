@@ -23,6 +23,9 @@ class EventSystem : public Component {
 
   // The World's active event system (the first enabled), none without one.
   static EventSystem* current(World& world);
+  // The current one, or a new "EventSystem" object with the standard input
+  // module when there is none.
+  static EventSystem& EnsureExists(World& world);
 
   void RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const;
   std::vector<RaycastResult> RaycastAll(const Vector2& screenPoint) const;

@@ -28,9 +28,7 @@ class UITest : public WorldTest {
     canvasRect = &object.AddComponent<engine::ui::RectTransform>();
     canvas = &object.AddComponent<engine::ui::Canvas>();
     object.AddComponent<engine::ui::GraphicRaycaster>();
-    engine::GameObject& system = world.CreateGameObject("EventSystem");
-    eventSystem = &system.AddComponent<engine::ui::EventSystem>();
-    system.AddComponent<engine::ui::StandaloneInputModule>();
+    eventSystem = &engine::ui::EventSystem::EnsureExists(world);
     LayOut();
   }
 

@@ -54,7 +54,7 @@ class PointerRoutingTest : public promenade::testing::UITest {
   PointerRoutingTest() {
     // A camera at the origin looking along +z sees the 3D objects.
     auto& eye = world.CreateGameObject("Camera");
-    eye.AddComponent<engine::Camera>();
+    camera = &eye.AddComponent<engine::Camera>();
     eye.AddComponent<engine::PhysicsRaycaster>();
   }
 
@@ -70,7 +70,13 @@ class PointerRoutingTest : public promenade::testing::UITest {
     Step();
   }
   Events Take() { return std::exchange(events, {}); }
+  std::vector<std::string> NamesUnder(Vector2 point) {
+    std::vector<std::string> names;
+    for (const auto& hit : eventSystem->RaycastAll(point)) names.push_back(hit.gameObject->name());
+    return names;
+  }
 
+  engine::Camera* camera = nullptr;
   Events events;
 };
 
@@ -189,10 +195,27 @@ TEST_F(PointerRoutingTest, RayCastAllListsUIFromTheTopThenSceneObjectsNearestFir
   auto& back = Graphic("Back", {400, 300}, {200, 200});
   Graphic("Front", {100, 100}, {50, 50}, back.rectTransform());
   Graphic("Hidden", {400, 300}, {50, 50}).raycastTarget = false;
-  auto results = eventSystem->RaycastAll(Vector2(400, 300));
-  std::vector<std::string> names;
-  for (const auto& hit : results) names.push_back(hit.gameObject->name());
-  EXPECT_EQ(names, (std::vector<std::string>{"Front", "Back", "Near", "Far"}));
+  EXPECT_EQ(NamesUnder({400, 300}), (std::vector<std::string>{"Front", "Back", "Near", "Far"}));
+}
+
+TEST_F(PointerRoutingTest, ACameraCanvasIsHitThroughItsCameraAndSortedWithTheSceneByDistance) {
+  Statue("Statue", 5);
+  auto& hud = world.CreateGameObject("Hud");
+  auto& hudRect = hud.AddComponent<engine::ui::RectTransform>();
+  auto& hudCanvas = hud.AddComponent<engine::ui::Canvas>();
+  hud.AddComponent<engine::ui::GraphicRaycaster>();
+  hudCanvas.renderMode = engine::ui::Canvas::RenderMode::ScreenSpaceCamera;
+  hudCanvas.worldCamera = camera;
+  hudCanvas.planeDistance = 3;
+  Graphic("Badge", {400, 300}, {100, 100}, &hudRect);
+  LayOut();
+  EXPECT_EQ(NamesUnder({400, 300}), (std::vector<std::string>{"Badge", "Statue"}));
+  EXPECT_EQ(NamesUnder({440, 340}), (std::vector<std::string>{"Badge", "Statue"})) << "canvas units are pixels";
+  EXPECT_EQ(NamesUnder({460, 300}), std::vector<std::string>{"Statue"});
+
+  hudCanvas.planeDistance = 10;  // now behind the statue
+  LayOut();
+  EXPECT_EQ(NamesUnder({400, 300}), (std::vector<std::string>{"Statue", "Badge"}));
 }
 
 }  // namespace
