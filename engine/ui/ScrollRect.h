@@ -31,7 +31,7 @@ class ScrollRect : public Component,
   float elasticity = 0.1f;       // seconds to spring back, roughly
   bool inertia = true;
   float decelerationRate = 0.135f;  // velocity kept after one second of coasting
-  float scrollSensitivity = 1;
+  float scrollSensitivity = 30;  // canvas units a wheel notch
   Response<Vector2> onValueChanged;
 
   // Content movement in canvas units per second (while dragged and coasting).
