@@ -131,6 +131,14 @@ TEST_F(RenderingTest, TheCubeIsSeenOnlyFromInside) {
   EXPECT_THAT(Centre(), LooksLike(kFaceColors[kFront]));
 }
 
+TEST_F(RenderingTest, AMirroredCubeShowsItsInsideMirrored) {
+  Cube(FaceMaterials()).transform().SetLocalScale({-1, 1, 1});
+  ViewCamera(0, 0);
+  Step();
+  EXPECT_THAT(Centre(), LooksLike(kFaceColors[kFront]));
+  EXPECT_THAT(Pixel(0.85f, 0.85f), LooksLike(kTopLeft));
+}
+
 TEST_F(RenderingTest, CubemapShaderShowsEachFaceByDirection) {
   engine::Cubemap& cubemap = Make<engine::Cubemap>(3);
   cubemap.SetFilterMode(engine::FilterMode::Point);
