@@ -29,6 +29,8 @@ class RenderTest : public WorldTest {
       unavailable = error.what();
     }
   }
+
+ public:
   // SDL and Mesa unload EGL and the driver when the context goes, before the
   // leak checker reads the stacks of their own leftovers at exit; kept mapped
   // (every library loaded by now), those can be named and suppressed.
@@ -40,6 +42,8 @@ class RenderTest : public WorldTest {
         },
         nullptr);
   }
+
+ protected:
   static void TearDownTestSuite() { window.reset(); }
 
   void SetUp() override {
