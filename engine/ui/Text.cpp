@@ -25,19 +25,19 @@ TextSettings Text::Settings() const {
           verticalOverflow == VerticalWrapMode::Truncate, lineSpacing};
 }
 
-const TextLayout& Text::Cached(const TextSettings& settings, const Rect& area) const {
-  const Font* current = &font();
-  if (!_cache.valid || _cache.text != _text || _cache.font != current || !SameSettings(_cache.settings, settings) ||
-      !(_cache.area == area)) {
-    TextLayout fresh = LayOutText(*current, _text, settings, area);
-    _cache = Cache{_text, current, settings, area, std::move(fresh), true};
+const TextLayout& Text::Cached(Cache& cache, const TextSettings& settings, const Rect& area) const {
+  Font& current = font();
+  if (!cache.valid || cache.text != _text || cache.font != current.instanceId() ||
+      !SameSettings(cache.settings, settings) || !(cache.area == area)) {
+    TextLayout fresh = LayOutText(current, _text, settings, area);
+    cache = Cache{_text, current.instanceId(), settings, area, std::move(fresh), true};
   }
-  return _cache.layout;
+  return cache.layout;
 }
 
 const TextLayout& Text::layout() const {
   RectTransform* rect = rectTransform();
-  return Cached(Settings(), rect ? rect->rect() : Rect());
+  return Cached(_drawn, Settings(), rect ? rect->rect() : Rect());
 }
 
 Texture* Text::mainTexture() const { return &GlyphAtlas::Of(world()).texture(); }
@@ -63,7 +63,7 @@ float Text::preferredWidth() const {
   TextSettings settings = Settings();
   settings.wrap = false;
   settings.truncate = false;
-  return LayOutText(font(), _text, settings, Rect()).width;
+  return Cached(_oneLine, settings, Rect()).width;
 }
 
 float Text::preferredHeight() const {
@@ -71,7 +71,7 @@ float Text::preferredHeight() const {
   settings.truncate = false;
   RectTransform* rect = rectTransform();
   float width = rect ? rect->rect().width : std::numeric_limits<float>::infinity();
-  return LayOutText(font(), _text, settings, Rect{0, 0, width, 0}).height;
+  return Cached(_wrapped, settings, Rect{0, 0, width, 0}).height;
 }
 
 }  // namespace engine::ui

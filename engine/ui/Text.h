@@ -3,6 +3,7 @@
 // wrapping or running over its edges. Its preferred size (the text on one
 // line per paragraph; its height wrapped at the rectangle's width) feeds the
 // layout.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -47,22 +48,24 @@ class Text : public Graphic, public ILayoutElement {
  private:
   REFLECTED(Text);
   TextSettings Settings() const;
-  const TextLayout& Cached(const TextSettings& settings, const Rect& area) const;
+  struct Cache;
+  const TextLayout& Cached(Cache& cache, const TextSettings& settings, const Rect& area) const;
 
   std::string _text;
   Ref<Font> _font;
   int _fontSize = 14;
 
-  // The last layout made, reused while nothing it depends on changes.
+  // The last layouts made, reused while nothing they depend on changes: the
+  // layout passes ask for the preferred sizes many times a frame.
   struct Cache {
     std::string text;
-    const Font* font = nullptr;
+    std::uint64_t font = 0;
     TextSettings settings;
     Rect area;
     TextLayout layout;
     bool valid = false;
   };
-  mutable Cache _cache;
+  mutable Cache _drawn, _oneLine, _wrapped;
 };
 
 }  // namespace engine::ui
