@@ -90,6 +90,7 @@ void ScrollRect::SetNormalizedPosition(const Vector2& position) {
 void ScrollRect::SetNormalizedPosition(float value, int axis) {
   RectTransform* area = content.get();
   if (!area) return;
+  TakeBaseline();
   Bounds contentBounds = ContentBounds(), view = ViewBounds();
   float hidden = contentBounds.size()[axis] - view.size()[axis];
   float contentMin = view.min[axis] - value * hidden;
@@ -130,30 +131,40 @@ Vector2 ScrollRect::CalculateOffset(const Vector2& delta) const {
 void ScrollRect::SetContentAnchoredPosition(Vector2 position) {
   RectTransform* area = content.get();
   if (!area) return;
+  TakeBaseline();
   if (!horizontal) position.x = area->anchoredPosition().x;
   if (!vertical) position.y = area->anchoredPosition().y;
   area->SetAnchoredPosition(position);
   NotifyIfChanged();
 }
 
+// The position before the first change counts as reported, so the first
+// report is a real change.
+void ScrollRect::TakeBaseline() {
+  if (_hasReported || !content) return;
+  _reported = normalizedPosition();
+  _hasReported = true;
+}
+
 void ScrollRect::NotifyIfChanged() {
   if (!content) return;
+  TakeBaseline();
   Vector2 now = normalizedPosition();
-  if (_hasReported && now == _reported) return;
+  if (now == _reported) return;
   _reported = now;
-  _hasReported = true;
   onValueChanged.Invoke(now);
 }
 
 void ScrollRect::OnEnable() {
-  _reported = normalizedPosition();
-  _hasReported = static_cast<bool>(content);
+  _hasReported = false;
+  TakeBaseline();
   if (content) _prevPosition = content->anchoredPosition();
 }
 
 void ScrollRect::LateUpdate() {
   RectTransform* area = content.get();
   if (!area) return;
+  TakeBaseline();
   float deltaTime = world().deltaTime();
   Vector2 offset = CalculateOffset(Vector2(0));
   if (!_dragging && deltaTime > 0 && (offset != Vector2(0) || _velocity != Vector2(0))) {

@@ -71,6 +71,7 @@ class ScrollRect : public Component,
   // How far the content must move to stand within the view after moving by delta.
   Vector2 CalculateOffset(const Vector2& delta) const;
   void SetContentAnchoredPosition(Vector2 position);
+  void TakeBaseline();
   void NotifyIfChanged();
 
   Vector2 _velocity{0, 0};
@@ -78,7 +79,7 @@ class ScrollRect : public Component,
   Vector2 _pointerStartLocalCursor{0, 0};
   Vector2 _contentStartPosition{0, 0};
   Vector2 _prevPosition{0, 0};
-  Vector2 _reported{-1, -1};
+  Vector2 _reported{0, 0};
   bool _hasReported = false;
 };
 

@@ -120,6 +120,8 @@ class ScrollRectTest : public ControlsTest {
 };
 
 TEST_F(ScrollRectTest, NormalizedPositionRunsFromTheFirstToTheLastPage) {
+  Step(2);
+  EXPECT_EQ(changes, std::vector<float>{}) << "nothing is reported before something changes";
   EXPECT_FLOAT_EQ(scroll->horizontalNormalizedPosition(), 0);
   scroll->SetHorizontalNormalizedPosition(0.5f);
   EXPECT_FLOAT_EQ(scroll->content->anchoredPosition().x, -400);
