@@ -29,4 +29,7 @@ void Button::OnPressLost() {
 
 }  // namespace engine::ui
 
-REFLECT_CLASS(engine::ui::Button, engine::ui::Selectable);
+REFLECT_CLASS(engine::ui::Button, engine::ui::Selectable)
+    .field("onClick", &engine::ui::Button::onClick)
+    .field("onPress", &engine::ui::Button::onPress)
+    .field("onRelease", &engine::ui::Button::onRelease);

@@ -54,4 +54,7 @@ REFLECT_CLASS(engine::ui::CanvasGroup)
     .property("alpha", &engine::ui::CanvasGroup::alpha, &engine::ui::CanvasGroup::SetAlpha)
     .property("interactable", &engine::ui::CanvasGroup::interactable, &engine::ui::CanvasGroup::SetInteractable)
     .property("blocksRaycasts", &engine::ui::CanvasGroup::blocksRaycasts, &engine::ui::CanvasGroup::SetBlocksRaycasts)
-    .property("ignoreParentGroups", &engine::ui::CanvasGroup::ignoreParentGroups, &engine::ui::CanvasGroup::SetIgnoreParentGroups);
+    .property("ignoreParentGroups", &engine::ui::CanvasGroup::ignoreParentGroups, &engine::ui::CanvasGroup::SetIgnoreParentGroups)
+    .method("SetAlpha", &engine::ui::CanvasGroup::SetAlpha)
+    .method("SetInteractable", &engine::ui::CanvasGroup::SetInteractable)
+    .method("SetBlocksRaycasts", &engine::ui::CanvasGroup::SetBlocksRaycasts);

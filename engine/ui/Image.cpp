@@ -120,4 +120,5 @@ REFLECT_CLASS(engine::ui::Image, engine::ui::Graphic)
     .field("fillOrigin", &engine::ui::Image::fillOrigin)
     .field("fillClockwise", &engine::ui::Image::fillClockwise)
     .field("preserveAspect", &engine::ui::Image::preserveAspect)
-    .property("fillAmount", &engine::ui::Image::fillAmount, &engine::ui::Image::SetFillAmount);
+    .property("fillAmount", &engine::ui::Image::fillAmount, &engine::ui::Image::SetFillAmount)
+    .method("SetFillAmount", &engine::ui::Image::SetFillAmount);

@@ -257,4 +257,8 @@ REFLECT_CLASS(engine::ui::ScrollRect)
     .field("elasticity", &engine::ui::ScrollRect::elasticity)
     .field("inertia", &engine::ui::ScrollRect::inertia)
     .field("decelerationRate", &engine::ui::ScrollRect::decelerationRate)
-    .field("scrollSensitivity", &engine::ui::ScrollRect::scrollSensitivity);
+    .field("scrollSensitivity", &engine::ui::ScrollRect::scrollSensitivity)
+    .field("onValueChanged", &engine::ui::ScrollRect::onValueChanged)
+    .method("SetHorizontalNormalizedPosition", &engine::ui::ScrollRect::SetHorizontalNormalizedPosition)
+    .method("SetVerticalNormalizedPosition", &engine::ui::ScrollRect::SetVerticalNormalizedPosition)
+    .method("StopMovement", &engine::ui::ScrollRect::StopMovement);

@@ -79,4 +79,5 @@ REFLECT_CLASS(engine::ui::Selectable)
     .property("interactable", &engine::ui::Selectable::interactable, &engine::ui::Selectable::SetInteractable)
     .field("transition", &engine::ui::Selectable::transition)
     .field("colors", &engine::ui::Selectable::colors)
-    .field("targetGraphic", &engine::ui::Selectable::targetGraphic);
+    .field("targetGraphic", &engine::ui::Selectable::targetGraphic)
+    .method("SetInteractable", &engine::ui::Selectable::SetInteractable);

@@ -122,6 +122,7 @@ REFLECT_ENUM(engine::ui::Slider::Direction, LeftToRight, RightToLeft, BottomToTo
 REFLECT_CLASS(engine::ui::Slider, engine::ui::Selectable)
     .field("fillRect", &engine::ui::Slider::fillRect)
     .field("handleRect", &engine::ui::Slider::handleRect)
+    .field("onValueChanged", &engine::ui::Slider::onValueChanged)
     .property("direction", &engine::ui::Slider::direction, &engine::ui::Slider::SetDirection)
     .property("minValue", &engine::ui::Slider::minValue, &engine::ui::Slider::SetMinValue)
     .property("maxValue", &engine::ui::Slider::maxValue, &engine::ui::Slider::SetMaxValue)

@@ -87,4 +87,5 @@ REFLECT_CLASS(engine::ui::Text, engine::ui::Graphic)
     .field("alignment", &engine::ui::Text::alignment)
     .field("horizontalOverflow", &engine::ui::Text::horizontalOverflow)
     .field("verticalOverflow", &engine::ui::Text::verticalOverflow)
-    .field("lineSpacing", &engine::ui::Text::lineSpacing);
+    .field("lineSpacing", &engine::ui::Text::lineSpacing)
+    .method("SetText", &engine::ui::Text::SetText);

@@ -3,10 +3,12 @@
 
 #include "engine/reflect/ReadContext.h"
 #include "engine/reflect/Registry.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "tests/engine/reflect/NamedContext.h"
 #include "tests/support/UITest.h"
 
 namespace {
@@ -16,11 +18,12 @@ using engine::Vector2;
 
 class UIReflectionTest : public promenade::testing::UITest {
  protected:
+  // References are {"$ref": name} among the given objects.
   template <class T>
-  T& Read(T& component, const char* json) {
+  T& Read(T& component, const char* json, std::vector<engine::Object*> objects = {}) {
     const auto* info = engine::reflect::Registry::Instance().Of<T>();
     if (!info) throw std::logic_error("not registered");
-    engine::reflect::ReadContext context(problems);
+    promenade::testing::NamedContext context(problems, std::move(objects));
     info->ReadFields(component, Json::parse(json), context);
     context.Finish();
     return component;
@@ -61,6 +64,23 @@ TEST_F(UIReflectionTest, ComponentsReadTheirFieldsAndPropertiesFromTourData) {
   EXPECT_FLOAT_EQ(column.padding.left, 4);
   EXPECT_EQ(column.childAlignment, engine::ui::TextAnchor::UpperCenter);
   EXPECT_EQ(problems, engine::Problems{});
+}
+
+TEST_F(UIReflectionTest, ResponsesOfControlsCallWhatTheTourNames) {
+  auto& ring = Graphic("Ring", {100, 100}, {40, 40});
+  ring.SetName("ring");
+  auto& group = ring.gameObject().AddComponent<engine::ui::CanvasGroup>();
+  group.SetName("group");
+  auto& slider = Rect("Slider", {0, 0}, {10, 10}).gameObject().AddComponent<engine::ui::Slider>();
+  Read(slider, R"({"onValueChanged": [{"target": {"$ref": "ring"}, "method": "SetFillAmount"}]})", {&ring});
+  auto& button = Graphic("Hide", {50, 50}, {20, 20}).gameObject().AddComponent<engine::ui::Button>();
+  Read(button, R"({"onClick": [{"target": {"$ref": "group"}, "method": "SetAlpha", "arg": 0.5}]})", {&group});
+  ASSERT_EQ(problems, engine::Problems{});
+
+  slider.SetValue(0.25f);
+  EXPECT_FLOAT_EQ(ring.fillAmount(), 0.25f);
+  Click({50, 50});
+  EXPECT_FLOAT_EQ(group.alpha(), 0.5f);
 }
 
 TEST_F(UIReflectionTest, AValueOfTheWrongKindIsReportedAtItsPath) {
