@@ -180,6 +180,20 @@ TEST_F(PointerRoutingTest, EventsGoToTheNearestObjectWithAHandlerAndToEveryHandl
       << "the hotspot stays entered: the badge is below it";
 }
 
+TEST_F(PointerRoutingTest, AnElementItsOwnHandlerDestroysEndsTheSequenceQuietly) {
+  auto& panel = Graphic("Panel", {400, 300}, {300, 300});
+  panel.gameObject().AddComponent<Recorder>(events);
+  auto& close = Graphic("Close", {150, 150}, {40, 40}, panel.rectTransform()).gameObject().AddComponent<engine::ui::Button>();
+  close.onPress.AddListener([&] { world.DestroyImmediate(close.gameObject()); });
+  Move({400, 300});
+  Press({400, 300});
+  Move({420, 300});
+  Release({420, 300});
+  Move({700, 550});
+  EXPECT_EQ(Take(), (Events{"Panel:enter", "Panel:exit"}));
+  EXPECT_TRUE(log.entries().empty());
+}
+
 TEST_F(PointerRoutingTest, AFingerEntersWhenItTouchesAndExitsWhenItLifts) {
   Graphic("Entry", {400, 300}, {100, 100}).gameObject().AddComponent<Recorder>(events);
   Touch(0, {400, 300}, true);
