@@ -197,4 +197,4 @@ const PointerEventData* StandaloneInputModule::GetPointerData(int pointerId) con
 
 }  // namespace engine::ui
 
-REFLECT_CLASS(engine::ui::StandaloneInputModule).field("multiClickTime", &engine::ui::StandaloneInputModule::multiClickTime);
+REFLECT_CLASS(engine::ui::StandaloneInputModule, engine::Component).field("multiClickTime", &engine::ui::StandaloneInputModule::multiClickTime);
