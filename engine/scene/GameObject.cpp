@@ -1,6 +1,10 @@
 #include "engine/scene/GameObject.h"
 
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/World.h"
+
+// Made by the scene loader, never by name; responses call SetActive.
+REFLECT_CLASS(engine::GameObject).method("SetActive", &engine::GameObject::SetActive);
 
 namespace engine {
 
@@ -33,6 +37,14 @@ void GameObject::SetActive(bool active) {
   if (wasActive && !isActive) _world->Deactivate(*this);
 }
 
+Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
+  if (auto* transform = dynamic_cast<Transform*>(component.get())) {
+    ReplaceTransform(std::unique_ptr<Transform>(static_cast<Transform*>(component.release())));
+    return *transform;
+  }
+  return Attach(std::move(component));
+}
+
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
   component->_gameObject = this;
   Component& attached = *component;
@@ -47,7 +59,16 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
 void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement) {
   replacement->_gameObject = this;
   replacement->CopyPlacementFrom(transform());
+  // The old transform leaves the World's live list before it goes, and the
+  // new one takes its place in the lifecycle.
+  _world->GoDormant(transform());
+  Transform& installed = *replacement;
   _components.front() = std::move(replacement);
+  installed.OnPlacementChanged();  // a UI rectangle derives its layout from the kept placement
+  if (activeInHierarchy()) {
+    _world->Awaken(installed);
+    if (installed.enabled()) _world->GoLive(installed);
+  }
 }
 
 }  // namespace engine
