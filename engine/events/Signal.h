@@ -1,9 +1,11 @@
 #pragma once
 // In-code callbacks: called in the order added. A callback may add or remove
 // callbacks while the signal runs; one added then runs from the next raise,
-// one removed is not called again, not even later in the same raise.
+// one removed is not called again, not even later in the same raise. A
+// callback may even destroy the signal's owner: the raise then ends there.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -14,6 +16,16 @@ template <class... Args>
 class Signal {
  public:
   using Callback = std::function<void(Args...)>;
+
+  Signal() = default;
+  ~Signal() { *_alive = false; }
+  // A copy has the same callbacks and a liveness of its own.
+  Signal(const Signal& other) : _slots(other._slots), _nextId(other._nextId) {}
+  Signal& operator=(const Signal& other) {
+    _slots = other._slots;
+    _nextId = other._nextId;
+    return *this;
+  }
 
   CallbackId Add(Callback callback) {
     _slots.push_back({_nextId, std::move(callback)});
@@ -45,17 +57,22 @@ class Signal {
   }
 
   void Invoke(Args... args) {
+    std::shared_ptr<bool> alive = _alive;
     ++_depth;
     struct Leave {
       Signal& signal;
+      const std::shared_ptr<bool>& alive;
       ~Leave() {
-        if (--signal._depth == 0) signal.Compact();
+        if (*alive && --signal._depth == 0) signal.Compact();
       }
-    } leave{*this};
+    } leave{*this, alive};
     const std::size_t count = _slots.size();
     for (std::size_t i = 0; i < count; ++i) {
       // Copied: the callback may remove itself while it runs.
-      if (Callback callback = _slots[i].callback) callback(args...);
+      if (Callback callback = _slots[i].callback) {
+        callback(args...);
+        if (!*alive) return;
+      }
     }
   }
   void operator()(Args... args) { Invoke(args...); }
@@ -72,6 +89,7 @@ class Signal {
   }
 
   std::vector<Slot> _slots;
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
   CallbackId _nextId = 1;
   int _depth = 0;
   bool _hasGaps = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,16 @@ TEST(Signal, AddingAndRemovingWhileRunningIsSafe) {
   signal();
   EXPECT_EQ(calls, (std::vector<std::string>{"self", "added"}));
   EXPECT_EQ(signal.size(), 1u);
+}
+
+TEST(Signal, ACallbackMayDestroyTheSignalItRunsIn) {
+  auto owner = std::make_unique<engine::Signal<>>();
+  int later = 0;
+  owner->Add([&] { owner.reset(); });
+  owner->Add([&] { ++later; });
+  (*owner)();
+  EXPECT_EQ(owner, nullptr);
+  EXPECT_EQ(later, 0) << "the raise ends with its signal";
 }
 
 TEST(Hook, EveryFunctionSeesTheProposedValueAndTheLastWins) {
