@@ -1,0 +1,72 @@
+#pragma once
+// The World's web client: runs GET requests with libcurl's multi interface
+// from a frame hook at FramePhase::Async. Each frame it moves every transfer
+// as far as it can without waiting (curl resolves names on its own thread), so
+// the frame never blocks on the network; completions are then reported on the
+// main thread, each on a frame later than the one its request started in.
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/net/WebRequest.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+struct WebRequestSettings {
+  std::chrono::milliseconds connectTimeout{10'000};
+  // The whole transfer, connection included.
+  std::chrono::milliseconds timeout{60'000};
+  // A larger body fails the request.
+  std::size_t maxBodyBytes = 64u * 1024u * 1024u;
+};
+
+class WebClient {
+ public:
+  explicit WebClient(World& world);
+  ~WebClient();
+  WebClient(const WebClient&) = delete;
+  WebClient& operator=(const WebClient&) = delete;
+
+  // The World's client, made and hooked into its frames on first use.
+  static WebClient& Of(World& world);
+
+  // Used by requests started afterwards. TLS certificates and host names are
+  // always verified; only http and https are fetched, redirects included.
+  WebRequestSettings settings;
+
+  // Starts a GET. onComplete runs once on a later frame, unless the request is
+  // cancelled first, or its owner (when given) is destroyed first.
+  std::shared_ptr<WebRequest> Get(std::string url, WebRequest::Completion onComplete, const Object* owner = nullptr);
+
+  // Requests started and not yet reported or cancelled.
+  std::size_t pendingCount() const { return _transfers.size(); }
+
+  // Waits at most `limit` for network activity, returning at once when a
+  // completion is ready to report. For tools and tests with nothing else to
+  // do between frames; the frame loop itself never waits.
+  void WaitForActivity(std::chrono::milliseconds limit);
+
+  World& world() const { return _world; }
+
+ private:
+  friend class WebRequest;
+  struct Transfer;
+
+  void Poll();
+  void DropOrphans();
+  void Perform();
+  void ReportDue();
+  void Remove(const WebRequest& request);
+
+  World& _world;
+  void* _multi;  // CURLM*, which libcurl declares as void
+  std::shared_ptr<WebClient*> _handle;  // shared with the requests, nulled at the end
+  World::HookId _hook;
+  std::vector<std::unique_ptr<Transfer>> _transfers;  // running, or finished and not yet reported
+};
+
+}  // namespace engine
