@@ -2,6 +2,7 @@
 // A scene object: a name, a layer, an active flag, a transform, components and
 // children. It owns its components and its children.
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -31,6 +32,9 @@ class GameObject : public Object {
 
   // Adds a component. A Transform type replaces the object's transform and
   // keeps its placement (as a UI rectangle replaces a plain transform).
+  // A component type may declare `using RequiredComponent = R;` (an R is
+  // added first when the object has none) and `using UniqueComponent = U;`
+  // (an object holds at most one U: adding a second throws std::logic_error).
   template <class T, class... Args>
   T& AddComponent(Args&&... args);
 
@@ -67,6 +71,14 @@ class GameObject : public Object {
 template <class T, class... Args>
 T& GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
+  if constexpr (requires { typename T::UniqueComponent; }) {
+    if (GetComponent<typename T::UniqueComponent>())
+      throw std::logic_error("Can't add " + ShortTypeName(typeid(T)) + " to \"" + name() + "\": it already has a " +
+                             ShortTypeName(typeid(typename T::UniqueComponent)));
+  }
+  if constexpr (requires { typename T::RequiredComponent; }) {
+    if (!GetComponent<typename T::RequiredComponent>()) AddComponent<typename T::RequiredComponent>();
+  }
   auto created = std::make_unique<T>(std::forward<Args>(args)...);
   T& component = *created;
   if constexpr (std::is_base_of_v<Transform, T>) {
