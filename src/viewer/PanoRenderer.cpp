@@ -3,14 +3,8 @@
 #include <cmath>
 
 #include "engine/input/Input.h"
-#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/Shader.h"
+#include "engine/render/ShaderLibrary.h"
 #include "src/viewer/Pano.h"
 
 namespace tavrel::renderers {
@@ -36,7 +30,9 @@ void PanoRenderer::SetDefaultMaterial(engine::Material* material) {
   UpdateMesh();
 }
 
-engine::Shader* PanoRenderer::defaultShader() const { return engine::Shader::Find("Unlit/Texture"); }
+engine::Shader* PanoRenderer::defaultShader() const {
+  return engine::ShaderLibrary::Of(world()).Find("Unlit/Texture");
+}
 
 Pano* PanoRenderer::pano() {
   if (!_pano) _pano = GetComponent<Pano>();
