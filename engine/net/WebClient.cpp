@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <stdexcept>
 #include <utility>
 
@@ -30,7 +31,7 @@ struct WebClient::Transfer {
   CURLM* multi = nullptr;
   CURL* easy = nullptr;
   std::shared_ptr<WebRequest> request;
-  Ref<Object> owner;
+  Ref<const Object> owner;
   bool hasOwner = false;
   std::size_t maxBodyBytes = 0;
   bool bodyTooLarge = false;
@@ -75,7 +76,7 @@ struct WebClient::Transfer {
     set(CURLOPT_SSL_VERIFYHOST, 2L);
     set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeout.count()));
     set(CURLOPT_TIMEOUT_MS, static_cast<long>(settings.timeout.count()));
-    set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.maxBodyBytes));
+    set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min<std::size_t>(settings.maxBodyBytes, INT64_MAX)));
     set(CURLOPT_NOSIGNAL, 1L);
     set(CURLOPT_USERAGENT, "Promenade");
     set(CURLOPT_ERRORBUFFER, errorText.data());
@@ -135,7 +136,7 @@ std::shared_ptr<WebRequest> WebClient::Get(std::string url, WebRequest::Completi
   auto transfer = std::make_unique<Transfer>();
   transfer->multi = _multi;
   transfer->request = request;
-  transfer->owner = const_cast<Object*>(owner);
+  transfer->owner = owner;
   transfer->hasOwner = owner != nullptr;
   transfer->maxBodyBytes = settings.maxBodyBytes;
   transfer->easy = curl_easy_init();

@@ -6,7 +6,7 @@
 namespace engine {
 
 std::optional<Collider::LocalHit> BoxCollider::RaycastLocal(const Vector3& origin, const Vector3& direction,
-                                                            float maxDistance, bool) const {
+                                                            float maxDistance) const {
   const Vector3 low = _center - _size * 0.5f, high = _center + _size * 0.5f;
   float enter = -std::numeric_limits<float>::infinity();
   float exit = std::numeric_limits<float>::infinity();

@@ -12,8 +12,7 @@ class BoxCollider : public Collider {
   void SetSize(const Vector3& size) { _size = size; }
 
  protected:
-  std::optional<LocalHit> RaycastLocal(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                       bool mirrored) const override;
+  std::optional<LocalHit> RaycastLocal(const Vector3& origin, const Vector3& direction, float maxDistance) const override;
 
  private:
   Vector3 _center{0, 0, 0};

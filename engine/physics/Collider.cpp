@@ -12,7 +12,7 @@ std::optional<RaycastHit> Collider::Raycast(const Ray& ray, float maxDistance) c
   const Matrix4 toLocal = glm::inverse(toWorld);
   const Vector3 origin = Vector3(toLocal * Vector4(ray.origin, 1.0f));
   const Vector3 direction = Vector3(toLocal * Vector4(ray.direction, 0.0f));
-  auto local = RaycastLocal(origin, direction, maxDistance, determinant < 0);
+  auto local = RaycastLocal(origin, direction, maxDistance);
   if (!local) return std::nullopt;
   // Normals go to world space by the inverse transpose.
   const Vector3 normal = glm::normalize(glm::transpose(glm::mat3(toLocal)) * local->normal);

@@ -1,8 +1,9 @@
 #pragma once
 // Base of the shapes that ray casts hit. Enabled colliders on active objects
 // take part; a ray that starts inside a solid collider does not hit it, and a
-// mesh is hit only on the front of its triangles (clockwise as the ray sees
-// them), so the inside of a panorama cube is hit from its centre.
+// mesh is hit only on the front of its triangles (the side the renderer
+// draws: clockwise as the ray sees them in the mesh's own space), so the
+// inside of a panorama cube is hit from its centre.
 #include <optional>
 
 #include "engine/core/Ray.h"
@@ -25,8 +26,7 @@ class Collider : public Component {
     float t;
     Vector3 normal;
   };
-  virtual std::optional<LocalHit> RaycastLocal(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                               bool mirrored) const = 0;
+  virtual std::optional<LocalHit> RaycastLocal(const Vector3& origin, const Vector3& direction, float maxDistance) const = 0;
 
   void OnEnable() override;
   void OnDisable() override;

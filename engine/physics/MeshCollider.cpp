@@ -5,7 +5,7 @@
 namespace engine {
 
 std::optional<Collider::LocalHit> MeshCollider::RaycastLocal(const Vector3& origin, const Vector3& direction,
-                                                             float maxDistance, bool mirrored) const {
+                                                             float maxDistance) const {
   const Mesh* mesh = _mesh.get();
   if (!mesh || mesh->vertices().empty()) return std::nullopt;
   // Cheap rejection by the mesh's bounds (the box test wants a unit direction).
@@ -22,10 +22,8 @@ std::optional<Collider::LocalHit> MeshCollider::RaycastLocal(const Vector3& orig
       const Vector3& a = vertices[triangles[i]];
       const Vector3 edge1 = vertices[triangles[i + 1]] - a, edge2 = vertices[triangles[i + 2]] - a;
       // The front of a triangle is the side from which its corners run
-      // clockwise; there cross(edge1, edge2) points at the viewer. A mirroring
-      // placement turns the triangles over.
-      Vector3 facing = glm::cross(edge1, edge2);
-      if (mirrored) facing = -facing;
+      // clockwise; there cross(edge1, edge2) points at the viewer.
+      const Vector3 facing = glm::cross(edge1, edge2);
       if (glm::dot(facing, direction) >= 0) continue;
       // Moeller-Trumbore.
       const Vector3 p = glm::cross(direction, edge2);

@@ -13,8 +13,7 @@ class MeshCollider : public Collider {
   void SetSharedMesh(Ref<Mesh> mesh) { _mesh = mesh; }
 
  protected:
-  std::optional<LocalHit> RaycastLocal(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                       bool mirrored) const override;
+  std::optional<LocalHit> RaycastLocal(const Vector3& origin, const Vector3& direction, float maxDistance) const override;
 
  private:
   Ref<Mesh> _mesh;

@@ -2,7 +2,8 @@
 // Triangle geometry: vertices with texture coordinates and normals, and
 // sub-meshes of triangle lists that index them (a mesh renderer draws
 // sub-mesh i with its material i). Triangles are front faces when their
-// corners run clockwise as seen by the camera.
+// corners run clockwise as seen by the camera, in the mesh's own space: a
+// mirroring scale keeps the same side in front.
 #include <cstdint>
 #include <vector>
 

@@ -80,7 +80,7 @@ void Renderer::DrawFrame() {
   const int width = _window.width(), height = _window.height();
   Screen::Of(_world).SetSize(width, height);
   _drawCalls = 0;
-  _cullState = _blendState = -1;
+  _cullState = _blendState = _frontFaceState = -1;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
@@ -89,8 +89,6 @@ void Renderer::DrawFrame() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  // Clockwise as the camera sees it is a front face.
-  glFrontFace(GL_CW);
   glCullFace(GL_BACK);
 
   // By depth, keeping the enable order among equals; insertion sort allocates nothing.
@@ -102,6 +100,7 @@ void Renderer::DrawFrame() {
   for (Camera* camera : _sortedCameras) DrawCamera(*camera);
 
   glViewport(0, 0, width, height);
+  SetMirrored(false);
   for (std::size_t i = 0; i < _overlays.size(); ++i) _world.Guarded("Renderer overlay", [&] { _overlays[i].draw(*this); });
   glBindVertexArray(0);
 }
@@ -140,7 +139,9 @@ void Renderer::DrawCamera(Camera& camera) {
     const auto& materials = renderer->sharedMaterials();
     const int count = std::min(mesh->subMeshCount(), static_cast<int>(materials.size()));
     if (count == 0) continue;
-    const Matrix4 objectToClip = worldToClip * renderer->transform().localToWorldMatrix();
+    const Matrix4 objectToWorld = renderer->transform().localToWorldMatrix();
+    SetMirrored(glm::determinant(glm::mat3(objectToWorld)) < 0);
+    const Matrix4 objectToClip = worldToClip * objectToWorld;
     for (int i = 0; i < count; ++i)
       if (Material* material = materials[i].get()) DrawMesh(*mesh, i, *material, objectToClip);
   }
@@ -207,6 +208,14 @@ void Renderer::SetCulling(bool cull) {
   if (_cullState == static_cast<int>(cull)) return;
   cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
   _cullState = cull;
+}
+
+void Renderer::SetMirrored(bool mirrored) {
+  // Clockwise as the camera sees it is a front face; a mirroring placement
+  // turns the winding over on the screen, and the mesh must look the same.
+  if (_frontFaceState == static_cast<int>(mirrored)) return;
+  glFrontFace(mirrored ? GL_CCW : GL_CW);
+  _frontFaceState = mirrored;
 }
 
 void Renderer::SetBlending(bool blend) {

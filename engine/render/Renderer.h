@@ -59,6 +59,7 @@ class Renderer {
   void BindTextures(Material& material);
   void SetCulling(bool cull);
   void SetBlending(bool blend);
+  void SetMirrored(bool mirrored);
   unsigned FallbackTexture(Fallback which) const;
 
   World& _world;
@@ -76,6 +77,7 @@ class Renderer {
   int _drawCalls = 0;
   int _cullState = -1;   // unknown
   int _blendState = -1;  // unknown
+  int _frontFaceState = -1;  // unknown
 };
 
 }  // namespace engine
