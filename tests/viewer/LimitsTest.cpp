@@ -34,10 +34,11 @@ TEST_F(LimitsTest, DefaultsBoundFieldOfViewAndTiltButNotPan) {
       {"tilt above", &Pano::SetTilt, &Pano::tilt, 120, 90}, {"tilt below", &Pano::SetTilt, &Pano::tilt, -95, -90},
       {"pan", &Pano::SetLocalPan, &Pano::localPan, 200, 200},
   };
+  Pano& view = *pano;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    (pano->*c.set)(c.value);
-    EXPECT_FLOAT_EQ((pano->*c.get)(), c.stored);
+    (view.*c.set)(c.value);
+    EXPECT_FLOAT_EQ((view.*c.get)(), c.stored);
   }
 }
 
