@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
@@ -132,3 +133,9 @@ void CubeFacesPanoRenderer::OnDestroy() {
 }
 
 }  // namespace tavrel::renderers
+
+using tavrel::renderers::CubeFacesPanoRenderer;
+using CubeFacesBase = tavrel::renderers::CubePanoRenderer<CubeFacesPanoRenderer>;
+REFLECT_CLASS_NAMED(CubeFacesBase, "CubePanoRenderer<CubeFacesPanoRenderer>", tavrel::renderers::PanoRenderer)
+    .field("_size", &CubeFacesBase::_size);
+REFLECT_CLASS(CubeFacesPanoRenderer, CubeFacesBase).field("_textures", &CubeFacesPanoRenderer::_textures);

@@ -49,7 +49,7 @@ class CubeFacesPanoRenderer : public CubePanoRenderer<CubeFacesPanoRenderer> {
   void OnDestroy() override;
 
  private:
-  friend struct CubeFacesPanoRendererReflection;
+  REFLECTED(CubeFacesPanoRenderer);
 
   void DownloadFace(int index, const std::string& url, const std::string* fullURL);
   void EnsureSixTextures();

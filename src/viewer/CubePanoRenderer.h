@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/reflect/Access.h"
 #include "src/viewer/PanoRendererOf.h"
 
 namespace tavrel::renderers {
@@ -50,6 +51,7 @@ class CubePanoRenderer : public PanoRendererOf<T> {
   }
 
  protected:
+  REFLECTED(CubePanoRenderer);
   engine::Vector3 _size{10, 10, 10};
 };
 

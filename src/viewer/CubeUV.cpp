@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/reflect/Reflect.h"
+
 namespace tavrel {
 
 RotatableRectUV& CubeUV::operator[](int index) {
@@ -25,3 +27,12 @@ int CubeUV::GetSideIndex(const engine::Vector2& uv) const {
 }
 
 }  // namespace tavrel
+
+using tavrel::CubeUV;
+REFLECT_RECORD(CubeUV)
+    .field("top", &CubeUV::top)
+    .field("front", &CubeUV::front)
+    .field("left", &CubeUV::left)
+    .field("back", &CubeUV::back)
+    .field("right", &CubeUV::right)
+    .field("bottom", &CubeUV::bottom);

@@ -1,6 +1,7 @@
 #include "src/viewer/GyroControl.h"
 
 #include "engine/input/Input.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/tween/Tween.h"
 #include "src/viewer/Pano.h"
 
@@ -66,3 +67,9 @@ void GyroControl::ResetRotationDelta(float duration) {
 }
 
 }  // namespace tavrel::controls
+
+using tavrel::controls::GyroControl;
+REFLECT_CLASS(GyroControl, tavrel::controls::PanoControl)
+    .field("rotationRate", &GyroControl::rotationRate)
+    .field("rotationDelta", &GyroControl::rotationDelta)
+    .method("ResetRotationDelta", &GyroControl::ResetRotationDelta);

@@ -1,6 +1,7 @@
 #include "src/viewer/Limits.h"
 
 #include "engine/core/Math.h"
+#include "engine/reflect/Reflect.h"
 #include "src/viewer/Pano.h"
 
 namespace tavrel::plugins {
@@ -67,3 +68,20 @@ void Limits::OnDisable() {
 }
 
 }  // namespace tavrel::plugins
+
+using tavrel::plugins::FloatRange;
+using tavrel::plugins::Limits;
+REFLECT_RECORD(FloatRange).field("min", &FloatRange::min).field("max", &FloatRange::max);
+REFLECT_CLASS(Limits, tavrel::Plugin)
+    .field("_fovLimits", &Limits::_fovLimits)
+    .field("_panLimits", &Limits::_panLimits)
+    .field("_tiltLimits", &Limits::_tiltLimits)
+    .field("_limitFOV", &Limits::_limitFOV)
+    .field("_limitPan", &Limits::_limitPan)
+    .field("_limitTilt", &Limits::_limitTilt)
+    .property("fovLimits", &Limits::fovLimits, &Limits::SetFovLimits)
+    .property("panLimits", &Limits::panLimits, &Limits::SetPanLimits)
+    .property("tiltLimits", &Limits::tiltLimits, &Limits::SetTiltLimits)
+    .property("limitFOV", &Limits::limitFOV, &Limits::SetLimitFOV)
+    .property("limitPan", &Limits::limitPan, &Limits::SetLimitPan)
+    .property("limitTilt", &Limits::limitTilt, &Limits::SetLimitTilt);

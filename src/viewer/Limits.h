@@ -3,6 +3,7 @@
 // hooks. Changing a range, or switching a limit on, re-checks that value at
 // once; switching a limit off takes effect at the value's next change.
 #include "engine/events/Signal.h"
+#include "engine/reflect/Access.h"
 #include "src/viewer/Plugin.h"
 
 namespace tavrel::plugins {
@@ -43,7 +44,7 @@ class Limits : public Plugin {
   void OnDisable() override;
 
  private:
-  friend struct LimitsReflection;
+  REFLECTED(Limits);
 
   FloatRange _fovLimits{5, 60};
   FloatRange _panLimits{0, 360};

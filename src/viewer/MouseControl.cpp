@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/input/Input.h"
+#include "engine/reflect/Reflect.h"
 #include "src/viewer/Pano.h"
 #include "src/viewer/PanoRenderer.h"
 
@@ -163,3 +164,30 @@ void MouseControl::PinchStep() {
 }
 
 }  // namespace tavrel::controls
+
+using tavrel::controls::MouseControl;
+using tavrel::controls::SensitivityControl;
+REFLECT_ENUM(SensitivityControl::Axes, PanTilt, Pan, Tilt);
+REFLECT_ENUM(MouseControl::Mode, Free, LeftMouseButtonDown, Drag);
+REFLECT_CLASS(SensitivityControl, tavrel::controls::PanoControl)
+    .field("axes", &SensitivityControl::axes)
+    .field("sensitivityPan", &SensitivityControl::sensitivityPan)
+    .field("sensitivityTilt", &SensitivityControl::sensitivityTilt)
+    .field("sensitivityFov", &SensitivityControl::sensitivityFov);
+REFLECT_CLASS(MouseControl, SensitivityControl)
+    .field("mode", &MouseControl::mode)
+    .field("notInteractUnderUI", &MouseControl::notInteractUnderUI)
+    .field("wheelZoom", &MouseControl::wheelZoom)
+    .field("pinchToZoom", &MouseControl::pinchToZoom)
+    .field("inertia", &MouseControl::inertia)
+    .field("inertiaLerpSpeed", &MouseControl::inertiaLerpSpeed)
+    .field("lastPan", &MouseControl::lastPan)
+    .field("lastTilt", &MouseControl::lastTilt)
+    .field("isPressed", &MouseControl::isPressed)
+    .field("pinchToZoomStarted", &MouseControl::pinchToZoomStarted)
+    .field("lastTouchDistance", &MouseControl::lastTouchDistance)
+    .field("lastTouchCount", &MouseControl::lastTouchCount)
+    .field("inertiaSpeed", &MouseControl::inertiaSpeed)
+    .field("avgInertiaSpeed", &MouseControl::avgInertiaSpeed)
+    .field("lastInputPosition", &MouseControl::lastInputPosition)
+    .field("inputPosition", &MouseControl::inputPosition);

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsRaycaster.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
 #include "src/viewer/PanoRenderer.h"
 
@@ -134,3 +135,39 @@ void Pano::Start() {
 void Pano::OnDestroy() { OnPanoDestroy(world())(*this); }
 
 }  // namespace tavrel
+
+using tavrel::Pano;
+REFLECT_ENUM(Pano::CameraType, createNew, existing);
+REFLECT_ENUM(Pano::NewCameraDepthType, autoDetect, manual);
+REFLECT_ENUM(Pano::Projection, perspective, orthographic);
+REFLECT_ENUM(Pano::RotationMode, rotateCamera, rotatePanorama, rotateGameObject);
+REFLECT_CLASS(Pano)
+    .field("_fov", &Pano::_fov)
+    .field("_pan", &Pano::_pan)
+    .field("_tilt", &Pano::_tilt)
+    .field("_northPan", &Pano::_northPan)
+    .field("_cameraCullingMask", &Pano::_cameraCullingMask)
+    .field("_cameraType", &Pano::_cameraType)
+    .field("_existingCamera", &Pano::_existingCamera)
+    .field("_newCameraDepth", &Pano::_newCameraDepth)
+    .field("_newCameraDepthType", &Pano::_newCameraDepthType)
+    .field("_newCameraProjection", &Pano::_newCameraProjection)
+    .field("_rotationMode", &Pano::_rotationMode)
+    .field("_rotateGameObject", &Pano::_rotateGameObject)
+    .field("_addPhysicsRaycaster", &Pano::_addPhysicsRaycaster)
+    .field("locked", &Pano::locked)
+    .field("lockCamera", &Pano::lockCamera)
+    .property("fov", &Pano::fov, &Pano::SetFov)
+    .property("localPan", &Pano::localPan, &Pano::SetLocalPan)
+    .property("pan", &Pano::pan, &Pano::SetPan)
+    .property("tilt", &Pano::tilt, &Pano::SetTilt)
+    .property("northPan", &Pano::northPan, &Pano::SetNorthPan)
+    .method("SetFov", &Pano::SetFov)
+    .method("SetLocalPan", &Pano::SetLocalPan)
+    .method("SetPan", &Pano::SetPan)
+    .method("SetTilt", &Pano::SetTilt)
+    .method("SetNorthPan", &Pano::SetNorthPan)
+    .method("UpdateRotation", &Pano::UpdateRotation)
+    .method("VerifyFOV", &Pano::VerifyFOV)
+    .method("VerifyPan", &Pano::VerifyPan)
+    .method("VerifyTilt", &Pano::VerifyTilt);

@@ -7,6 +7,7 @@
 // Angles are degrees. Local pan 0 looks along the panorama's +z, 90 along +x
 // (clockwise seen from above); positive tilt looks up; pan = localPan - northPan.
 #include "engine/core/Ref.h"
+#include "engine/reflect/Access.h"
 #include "engine/events/Hook.h"
 #include "engine/events/Signal.h"
 #include "engine/render/Camera.h"
@@ -92,7 +93,7 @@ class Pano : public engine::Component {
   void OnDestroy() override;
 
  private:
-  friend struct PanoReflection;
+  REFLECTED(Pano);
 
   void AdoptOrCreateCamera();
   void CreateCamera();

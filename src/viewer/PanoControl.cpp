@@ -1,5 +1,6 @@
 #include "src/viewer/PanoControl.h"
 
+#include "engine/reflect/Reflect.h"
 #include "src/viewer/Pano.h"
 
 namespace tavrel::controls {
@@ -32,3 +33,5 @@ void PanoControl::Start() {
 void PanoControl::OnDestroy() { Pano::OnPanoEnabled(world()).Remove(_panoEnabledListener); }
 
 }  // namespace tavrel::controls
+
+REFLECT_CLASS(tavrel::controls::PanoControl, tavrel::Plugin);

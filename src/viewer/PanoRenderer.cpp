@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/ShaderLibrary.h"
 #include "src/viewer/Pano.h"
 
@@ -196,3 +197,11 @@ void PanoRenderer::OnDestroy() {
 }
 
 }  // namespace tavrel::renderers
+
+using tavrel::renderers::PanoRenderer;
+REFLECT_CLASS(PanoRenderer)
+    .field("_defaultMaterial", &PanoRenderer::_defaultMaterial)
+    .field("_shader", &PanoRenderer::_shader)
+    .field("_mainTex", &PanoRenderer::_mainTex)
+    .method("UpdateMesh", &PanoRenderer::UpdateMesh)
+    .method("DestroyMesh", &PanoRenderer::DestroyMesh);

@@ -7,6 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/reflect/Access.h"
 #include "engine/events/Signal.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Camera.h"
@@ -78,7 +79,7 @@ class PanoRenderer : public engine::Component {
   void OnDestroy() override;
 
  private:
-  friend struct PanoRendererReflection;
+  REFLECTED(PanoRenderer);
 
   engine::Ref<engine::Material> _defaultMaterial;
   engine::Ref<Pano> _pano;

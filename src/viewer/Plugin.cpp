@@ -1,5 +1,6 @@
 #include "src/viewer/Plugin.h"
 
+#include "engine/reflect/Reflect.h"
 #include "src/viewer/Pano.h"
 #include "src/viewer/PanoRenderer.h"
 
@@ -30,3 +31,5 @@ void Plugin::Serve(Pano* pano) {
 }
 
 }  // namespace tavrel
+
+REFLECT_CLASS(tavrel::Plugin);

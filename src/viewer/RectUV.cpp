@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/reflect/Reflect.h"
+
 namespace tavrel {
 
 float& RectUV::operator[](int index) {
@@ -17,3 +19,10 @@ float& RectUV::operator[](int index) {
 float RectUV::operator[](int index) const { return const_cast<RectUV&>(*this)[index]; }
 
 }  // namespace tavrel
+
+using tavrel::RectUV;
+REFLECT_RECORD(RectUV)
+    .field("left", &RectUV::left)
+    .field("top", &RectUV::top)
+    .field("right", &RectUV::right)
+    .field("bottom", &RectUV::bottom);

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/reflect/Reflect.h"
+
 namespace tavrel {
 
 using engine::Vector2;
@@ -77,3 +79,8 @@ Vector3 RotatableRectUV::GetWorldPosition(const Vector2& uv, CubeSide cubeSide) 
 }
 
 }  // namespace tavrel
+
+using tavrel::RotatableRectUV;
+REFLECT_ENUM(tavrel::CubeSide, up, front, left, back, right, down);
+REFLECT_ENUM(RotatableRectUV::Rotation, rotation0, rotation90, rotation180, rotation270);
+REFLECT_CLASS(RotatableRectUV, tavrel::RectUV).field("rotation", &RotatableRectUV::rotation);
