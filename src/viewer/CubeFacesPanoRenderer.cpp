@@ -1,5 +1,6 @@
 #include "src/viewer/CubeFacesPanoRenderer.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "engine/core/Log.h"

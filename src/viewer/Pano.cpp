@@ -4,7 +4,6 @@
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsRaycaster.h"
 #include "engine/reflect/Reflect.h"
-#include "engine/render/Camera.h"
 #include "src/viewer/PanoRenderer.h"
 
 namespace tavrel {

@@ -7,9 +7,9 @@
 // Angles are degrees. Local pan 0 looks along the panorama's +z, 90 along +x
 // (clockwise seen from above); positive tilt looks up; pan = localPan - northPan.
 #include "engine/core/Ref.h"
-#include "engine/reflect/Access.h"
 #include "engine/events/Hook.h"
 #include "engine/events/Signal.h"
+#include "engine/reflect/Access.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 

@@ -3,13 +3,13 @@
 // the child "Pano Mesh" (mesh, mesh renderer, mesh collider), makes the mesh
 // before its first frame, turns the view for the Pano, and converts between
 // screen points, world points and panorama angles (local pan, degrees).
-#include <vector>
+#include <string>
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/reflect/Access.h"
 #include "engine/events/Signal.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/reflect/Access.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
