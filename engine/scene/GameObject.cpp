@@ -33,7 +33,16 @@ void GameObject::SetActive(bool active) {
   if (wasActive && !isActive) _world->Deactivate(*this);
 }
 
+Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
+  if (auto* transform = dynamic_cast<Transform*>(component.get())) {
+    ReplaceTransform(std::unique_ptr<Transform>(static_cast<Transform*>(component.release())));
+    return *transform;
+  }
+  return Attach(std::move(component));
+}
+
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
+  component->BeforeAdded(*this);
   component->_gameObject = this;
   Component& attached = *component;
   _components.push_back(std::move(component));

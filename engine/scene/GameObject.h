@@ -35,11 +35,10 @@ class GameObject : public Object {
 
   // Adds a component. A Transform type replaces the object's transform and
   // keeps its placement (as a UI rectangle replaces a plain transform).
-  // A component type may declare `using RequiredComponent = R;` (an R is
-  // added first when the object has none) and `using UniqueComponent = U;`
-  // (an object holds at most one U: adding a second throws std::logic_error).
   template <class T, class... Args>
   T& AddComponent(Args&&... args);
+  // Adds a component made elsewhere (by the scene loader, from its class name).
+  Component& AddComponent(std::unique_ptr<Component> component);
 
   template <class T>
   T* GetComponent() const;
@@ -75,14 +74,6 @@ class GameObject : public Object {
 template <class T, class... Args>
 T& GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
-  if constexpr (requires { typename T::UniqueComponent; }) {
-    if (GetComponent<typename T::UniqueComponent>())
-      throw std::logic_error("Can't add " + ShortTypeName(typeid(T)) + " to \"" + name() + "\": it already has a " +
-                             ShortTypeName(typeid(typename T::UniqueComponent)));
-  }
-  if constexpr (requires { typename T::RequiredComponent; }) {
-    if (!GetComponent<typename T::RequiredComponent>()) AddComponent<typename T::RequiredComponent>();
-  }
   auto created = std::make_unique<T>(std::forward<Args>(args)...);
   T& component = *created;
   if constexpr (std::is_base_of_v<Transform, T>) {
@@ -147,6 +138,15 @@ T* Component::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 T* Component::GetComponentInParent() const {
   return _gameObject->GetComponentInParent<T>();
+}
+
+// For Component::BeforeAdded: an object holds one U at most, so adding
+// another refuses with std::logic_error.
+template <class U>
+void RefuseSecond(const GameObject& object, const Component& adding) {
+  if (object.GetComponent<U>())
+    throw std::logic_error("Can't add " + adding.TypeName() + " to \"" + object.name() + "\": it already has a " +
+                           ShortTypeName(typeid(U)));
 }
 
 }  // namespace engine

@@ -117,6 +117,8 @@ void Pano::CreateCamera() {
   if (!camera.orthographic()) camera.SetFieldOfView(_fov);
 }
 
+void Pano::BeforeAdded(engine::GameObject& object) { engine::RefuseSecond<Pano>(object, *this); }
+
 void Pano::OnEnable() {
   if (_cameraType == CameraType::createNew && _rotationMode != RotationMode::rotateCamera) {
     engine::LogWarning("When creating a new camera, you can only rotate the camera");

@@ -21,9 +21,6 @@ class PanoRenderer;
 
 class Pano : public engine::Component {
  public:
-  // A panorama object carries one viewpoint.
-  using UniqueComponent = Pano;
-
   enum class CameraType { createNew = 0, existing = 1 };
   enum class NewCameraDepthType { autoDetect = 0, manual = 1 };
   enum class Projection { perspective = 0, orthographic = 1 };
@@ -88,6 +85,8 @@ class Pano : public engine::Component {
   bool started() const { return _started; }
 
  protected:
+  // A panorama object carries one viewpoint.
+  void BeforeAdded(engine::GameObject& object) override;
   void OnEnable() override;
   void Start() override;
   void OnDestroy() override;

@@ -176,6 +176,11 @@ void PanoRenderer::SetMainTexture(engine::Material& material, engine::Texture* t
   }
 }
 
+void PanoRenderer::BeforeAdded(engine::GameObject& object) {
+  engine::RefuseSecond<PanoRenderer>(object, *this);
+  if (!object.GetComponent<Pano>()) object.AddComponent<Pano>();
+}
+
 void PanoRenderer::OnEnable() { _pano = GetComponent<Pano>(); }
 
 void PanoRenderer::Start() { CreateMesh(); }

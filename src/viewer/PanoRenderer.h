@@ -26,11 +26,6 @@ namespace tavrel::renderers {
 
 class PanoRenderer : public engine::Component {
  public:
-  // The object a renderer goes on must carry a Pano (added first when
-  // missing), and holds one renderer at most.
-  using RequiredComponent = Pano;
-  using UniqueComponent = PanoRenderer;
-
   // Raised when the mesh is made for the first time, and each later time.
   engine::Signal<> OnStart;
   engine::Signal<> OnUpdate;
@@ -74,6 +69,9 @@ class PanoRenderer : public engine::Component {
   void SetMainTexture(engine::Material& material, engine::Texture* texture) const;
 
  protected:
+  // The object a renderer goes on carries a Pano (added first when missing)
+  // and one renderer at most.
+  void BeforeAdded(engine::GameObject& object) override;
   void OnEnable() override;
   void Start() override;
   void OnDestroy() override;

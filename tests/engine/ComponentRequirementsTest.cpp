@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 #include "tests/support/WorldTest.h"
@@ -7,20 +8,22 @@
 namespace {
 
 struct Body : engine::Component {
-  using UniqueComponent = Body;
+  void BeforeAdded(engine::GameObject& object) override { engine::RefuseSecond<Body>(object, *this); }
 };
 // Every kind of wheel needs a body, and an object takes one wheel of any kind.
 struct Wheel : engine::Component {
-  using RequiredComponent = Body;
-  using UniqueComponent = Wheel;
   bool bodyFoundOnEnable = false;
+  void BeforeAdded(engine::GameObject& object) override {
+    engine::RefuseSecond<Wheel>(object, *this);
+    if (!object.GetComponent<Body>()) object.AddComponent<Body>();
+  }
   void OnEnable() override { bodyFoundOnEnable = GetComponent<Body>() != nullptr; }
 };
 struct SpokedWheel : Wheel {};
 
 using ComponentRequirementsTest = promenade::testing::WorldTest;
 
-TEST_F(ComponentRequirementsTest, ARequiredComponentIsAddedFirstAndOnlyWhenMissing) {
+TEST_F(ComponentRequirementsTest, ANeededComponentIsAddedFirstAndOnlyWhenMissing) {
   engine::GameObject& bare = world.CreateGameObject("Bare");
   auto& wheel = bare.AddComponent<SpokedWheel>();
   EXPECT_TRUE(wheel.bodyFoundOnEnable);
@@ -29,11 +32,12 @@ TEST_F(ComponentRequirementsTest, ARequiredComponentIsAddedFirstAndOnlyWhenMissi
 
   engine::GameObject& built = world.CreateGameObject("Built");
   built.AddComponent<Body>();
-  built.AddComponent<Wheel>();
+  built.AddComponent(std::make_unique<Wheel>());  // as a scene loader adds by class name
   EXPECT_EQ(built.GetComponents<Body>().size(), 1u);
+  EXPECT_EQ(built.GetComponents<Wheel>().size(), 1u);
 }
 
-TEST_F(ComponentRequirementsTest, ASecondUniqueComponentIsRefusedAndNothingIsAdded) {
+TEST_F(ComponentRequirementsTest, ARefusedComponentIsNotAdded) {
   engine::GameObject& object = world.CreateGameObject("Cart");
   object.AddComponent<Wheel>();
   const std::size_t before = object.components().size();
@@ -43,7 +47,7 @@ TEST_F(ComponentRequirementsTest, ASecondUniqueComponentIsRefusedAndNothingIsAdd
   } catch (const std::logic_error& error) {
     EXPECT_STREQ(error.what(), "Can't add SpokedWheel to \"Cart\": it already has a Wheel");
   }
-  EXPECT_THROW(object.AddComponent<Body>(), std::logic_error);
+  EXPECT_THROW(object.AddComponent(std::make_unique<Body>()), std::logic_error);
   EXPECT_EQ(object.components().size(), before);
 }
 
