@@ -2,9 +2,13 @@
 
 #include <SDL2/SDL.h>
 
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
+#include <vector>
 
 #include "engine/input/SdlInput.h"
+#include "engine/render/Gl.h"
 #include "engine/render/GraphicsDevice.h"
 
 namespace engine {
@@ -24,6 +28,85 @@ bool Set(const char* variable) {
 }
 
 }  // namespace
+
+// Hidden 1 x 1 windows with contexts that share the main context's objects,
+// lent to worker threads for uploads. Made on the main thread, with the main
+// context current.
+class Window::SharedContexts : public WorkerContexts {
+ public:
+  static constexpr int kCount = 4;
+
+  SharedContexts(SDL_Window* window, SDL_GLContext context) {
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+    for (int i = 0; i < kCount; ++i) {
+      SDL_Window* hidden = SDL_CreateWindow("Promenade upload", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+      SDL_GLContext shared = hidden ? SDL_GL_CreateContext(hidden) : nullptr;
+      if (!shared) {
+        if (hidden) SDL_DestroyWindow(hidden);
+        break;
+      }
+      _slots.push_back({hidden, shared, false});
+      SDL_GL_MakeCurrent(window, context);  // making a context makes it current
+    }
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+    SDL_GL_MakeCurrent(window, context);
+  }
+
+  ~SharedContexts() override {
+    std::unique_lock lock(_mutex);
+    _released.wait(lock, [this] {
+      for (const Slot& slot : _slots)
+        if (slot.busy) return false;
+      return true;
+    });
+    for (Slot& slot : _slots) {
+      SDL_GL_DeleteContext(slot.context);
+      SDL_DestroyWindow(slot.window);
+    }
+  }
+
+  bool empty() const { return _slots.empty(); }
+
+  bool Acquire() override {
+    std::lock_guard lock(_mutex);
+    for (std::size_t i = 0; i < _slots.size(); ++i)
+      if (!_slots[i].busy) {
+        _slots[i].busy = true;
+        held = static_cast<int>(i);
+        if (SDL_GL_MakeCurrent(_slots[i].window, _slots[i].context) == 0) return true;
+        Free(i);
+        return false;
+      }
+    return false;
+  }
+
+  void Release() override {
+    const auto i = static_cast<std::size_t>(held);
+    SDL_GL_MakeCurrent(_slots[i].window, nullptr);
+    std::lock_guard lock(_mutex);
+    Free(i);
+  }
+
+ private:
+  struct Slot {
+    SDL_Window* window;
+    SDL_GLContext context;
+    bool busy;
+  };
+
+  void Free(std::size_t i) {
+    _slots[i].busy = false;
+    held = -1;
+    _released.notify_all();
+  }
+
+  static thread_local int held;  // the slot the calling thread holds
+  std::vector<Slot> _slots;
+  std::mutex _mutex;
+  std::condition_variable _released;
+};
+
+thread_local int Window::SharedContexts::held = -1;
 
 bool Window::HasDisplay() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY"); }
 
@@ -59,9 +142,13 @@ Window::Window(const WindowOptions& options) : _headless(options.headless.value_
   windowOpen = true;
   GraphicsDevice::ContextCreated();
   ReadDrawableSize();
+  _sharedContexts = std::make_unique<SharedContexts>(_window, _context);
+  if (!_sharedContexts->empty()) GraphicsDevice::SetWorkerContexts(_sharedContexts.get());
 }
 
 Window::~Window() {
+  GraphicsDevice::SetWorkerContexts(nullptr);
+  _sharedContexts.reset();  // waits for the workers to give theirs back
   GraphicsDevice::ContextLost();
   SDL_GL_MakeCurrent(_window, nullptr);
   SDL_GL_DeleteContext(_context);
@@ -91,7 +178,12 @@ bool Window::PumpEvents(Input* input) {
 }
 
 void Window::Present() {
-  if (!_headless) SDL_GL_SwapWindow(_window);
+  if (_headless) {
+    // Nothing to show, but the frame's commands must not pile up.
+    glFlush();
+  } else {
+    SDL_GL_SwapWindow(_window);
+  }
 }
 
 }  // namespace engine
