@@ -1,6 +1,10 @@
 #include "engine/scene/GameObject.h"
 
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/World.h"
+
+// Made by the scene loader, never by name; responses call SetActive.
+REFLECT_CLASS(engine::GameObject).method("SetActive", &engine::GameObject::SetActive);
 
 namespace engine {
 
