@@ -1,17 +1,12 @@
 // The viewer fixture drawn offscreen and turned by a scripted drag.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Texture2D.h"
 #include "src/viewer/CubeFacesPanoRenderer.h"
-#include "src/viewer/CubeUV.h"
-#include "src/viewer/Limits.h"
-#include "src/viewer/MouseControl.h"
 #include "tests/support/ColorMatcher.h"
 #include "tests/support/RenderTest.h"
+#include "tests/viewer/ViewerFixture.h"
 
 namespace {
 
@@ -30,18 +25,8 @@ class ViewerRenderTest : public promenade::testing::RenderTest {
   void SetUp() override {
     RenderTest::SetUp();
     if (IsSkipped()) return;
-    const std::filesystem::path media = std::filesystem::path(PROMENADE_SOURCE_DIR) / "tests/fixtures/viewer/media";
-    tavrel::renderers::CubeFacesPanoRenderer::TextureArray faces;
-    for (std::string_view side : tavrel::CubeUV::sides) {
-      std::string file(side);
-      file[0] = static_cast<char>(std::tolower(file[0]));
-      auto& face = world.Own(std::make_unique<engine::Texture2D>(media / (file + ".png")));
-      ASSERT_TRUE(face.Load()) << face.loadError();  // at once, not on a worker during the first frames
-      faces.push_back(&face);
-    }
-    panorama = &tavrel::renderers::CubeFacesPanoRenderer::Create(faces, {10, 10, 10}, world);
-    panorama->gameObject().AddComponent<tavrel::controls::MouseControl>();
-    panorama->gameObject().AddComponent<tavrel::plugins::Limits>();
+    panorama = promenade::testing::LoadViewerFixture(world, kFrame);
+    ASSERT_NE(panorama, nullptr);
     Step();
   }
 
