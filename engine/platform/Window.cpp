@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -30,8 +31,7 @@ bool Set(const char* variable) {
 }  // namespace
 
 // Hidden 1 x 1 windows with contexts that share the main context's objects,
-// lent to worker threads for uploads. Made on the main thread, with the main
-// context current.
+// lent to worker threads for uploads. Made and closed on the main thread.
 class Window::SharedContexts : public WorkerContexts {
  public:
   static constexpr int kCount = 4;
@@ -41,50 +41,51 @@ class Window::SharedContexts : public WorkerContexts {
     for (int i = 0; i < kCount; ++i) {
       SDL_Window* hidden = SDL_CreateWindow("Promenade upload", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
       SDL_GLContext shared = hidden ? SDL_GL_CreateContext(hidden) : nullptr;
+      SDL_GL_MakeCurrent(window, context);  // making a context makes it current
       if (!shared) {
         if (hidden) SDL_DestroyWindow(hidden);
         break;
       }
       _slots.push_back({hidden, shared, false});
-      SDL_GL_MakeCurrent(window, context);  // making a context makes it current
     }
     SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
-    SDL_GL_MakeCurrent(window, context);
-  }
-
-  ~SharedContexts() override {
-    std::unique_lock lock(_mutex);
-    _released.wait(lock, [this] {
-      for (const Slot& slot : _slots)
-        if (slot.busy) return false;
-      return true;
-    });
-    for (Slot& slot : _slots) {
-      SDL_GL_DeleteContext(slot.context);
-      SDL_DestroyWindow(slot.window);
-    }
   }
 
   bool empty() const { return _slots.empty(); }
 
+  // Waits for the contexts lent out, then destroys them all.
+  void Close() {
+    std::unique_lock lock(_mutex);
+    _closed = true;
+    _changed.notify_all();
+    _changed.wait(lock, [this] { return std::none_of(_slots.begin(), _slots.end(), [](const Slot& s) { return s.busy; }); });
+    for (Slot& slot : _slots) {
+      SDL_GL_DeleteContext(slot.context);
+      SDL_DestroyWindow(slot.window);
+    }
+    _slots.clear();
+  }
+
   bool Acquire() override {
-    std::lock_guard lock(_mutex);
-    for (std::size_t i = 0; i < _slots.size(); ++i)
-      if (!_slots[i].busy) {
-        _slots[i].busy = true;
-        held = static_cast<int>(i);
-        if (SDL_GL_MakeCurrent(_slots[i].window, _slots[i].context) == 0) return true;
-        Free(i);
-        return false;
-      }
-    return false;
+    std::unique_lock lock(_mutex);
+    auto free = _slots.end();
+    _changed.wait(lock, [&] {
+      free = std::find_if(_slots.begin(), _slots.end(), [](const Slot& s) { return !s.busy; });
+      return _closed || free != _slots.end();
+    });
+    if (_closed || SDL_GL_MakeCurrent(free->window, free->context) != 0) return false;
+    free->busy = true;
+    held = static_cast<int>(free - _slots.begin());
+    return true;
   }
 
   void Release() override {
-    const auto i = static_cast<std::size_t>(held);
-    SDL_GL_MakeCurrent(_slots[i].window, nullptr);
     std::lock_guard lock(_mutex);
-    Free(i);
+    Slot& slot = _slots[static_cast<std::size_t>(held)];
+    SDL_GL_MakeCurrent(slot.window, nullptr);
+    slot.busy = false;
+    held = -1;
+    _changed.notify_all();
   }
 
  private:
@@ -94,16 +95,11 @@ class Window::SharedContexts : public WorkerContexts {
     bool busy;
   };
 
-  void Free(std::size_t i) {
-    _slots[i].busy = false;
-    held = -1;
-    _released.notify_all();
-  }
-
   static thread_local int held;  // the slot the calling thread holds
   std::vector<Slot> _slots;
+  bool _closed = false;
   std::mutex _mutex;
-  std::condition_variable _released;
+  std::condition_variable _changed;
 };
 
 thread_local int Window::SharedContexts::held = -1;
@@ -142,13 +138,13 @@ Window::Window(const WindowOptions& options) : _headless(options.headless.value_
   windowOpen = true;
   GraphicsDevice::ContextCreated();
   ReadDrawableSize();
-  _sharedContexts = std::make_unique<SharedContexts>(_window, _context);
-  if (!_sharedContexts->empty()) GraphicsDevice::SetWorkerContexts(_sharedContexts.get());
+  _sharedContexts = std::make_shared<SharedContexts>(_window, _context);
+  if (!_sharedContexts->empty()) GraphicsDevice::SetWorkerContexts(_sharedContexts);
 }
 
 Window::~Window() {
   GraphicsDevice::SetWorkerContexts(nullptr);
-  _sharedContexts.reset();  // waits for the workers to give theirs back
+  _sharedContexts->Close();  // waits for the workers to give theirs back
   GraphicsDevice::ContextLost();
   SDL_GL_MakeCurrent(_window, nullptr);
   SDL_GL_DeleteContext(_context);

@@ -56,7 +56,7 @@ class Window {
   void ReadDrawableSize();
 
   SDL_Window* _window = nullptr;
-  std::unique_ptr<SharedContexts> _sharedContexts;
+  std::shared_ptr<SharedContexts> _sharedContexts;
   void* _context = nullptr;
   bool _headless;
   bool _quit = false;

@@ -11,10 +11,8 @@ namespace {
 std::atomic<int> maxTexture{0};
 std::atomic<std::uint64_t> currentGeneration{0};
 std::atomic<bool> current{false};
-// Guards the lender, so a window going away never leaves a worker with a
-// context it is destroying.
 std::mutex lenderMutex;
-WorkerContexts* lender = nullptr;
+std::shared_ptr<WorkerContexts> lender;
 }  // namespace
 
 bool GraphicsDevice::available() { return current.load(); }
@@ -35,23 +33,19 @@ void GraphicsDevice::ContextLost() {
   maxTexture.store(0, std::memory_order_relaxed);
 }
 
-void GraphicsDevice::SetWorkerContexts(WorkerContexts* contexts) {
+void GraphicsDevice::SetWorkerContexts(std::shared_ptr<WorkerContexts> contexts) {
   std::lock_guard lock(lenderMutex);
-  lender = contexts;
+  lender = std::move(contexts);
 }
 
-WorkerContexts* GraphicsDevice::workerContexts() {
+std::shared_ptr<WorkerContexts> GraphicsDevice::workerContexts() {
   std::lock_guard lock(lenderMutex);
   return lender;
 }
 
 bool GraphicsDevice::OnWorkerContext(const std::function<void()>& work) {
-  WorkerContexts* contexts = nullptr;
-  {
-    std::lock_guard lock(lenderMutex);
-    if (!lender || !current || !lender->Acquire()) return false;
-    contexts = lender;  // the window waits for it to come back before it goes
-  }
+  std::shared_ptr<WorkerContexts> contexts = workerContexts();
+  if (!contexts || !current || !contexts->Acquire()) return false;
   work();
   glFinish();
   contexts->Release();

@@ -6,6 +6,7 @@
 // objects, so that pictures reach the GPU without stalling the frame.
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace engine {
 
@@ -13,9 +14,9 @@ namespace engine {
 class WorkerContexts {
  public:
   virtual ~WorkerContexts() = default;
-  // Makes a free shared context current on the calling thread; false when
-  // none is free. The owner waits for every context to be released before it
-  // stops lending and destroys them.
+  // Waits for a free shared context and makes it current on the calling
+  // thread; false once the lender is closing. The lender waits for every
+  // context to come back before it destroys them.
   virtual bool Acquire() = 0;
   virtual void Release() = 0;
 };
@@ -31,8 +32,8 @@ class GraphicsDevice {
   // Called by the window that owns the context.
   static void ContextCreated();
   static void ContextLost();
-  static void SetWorkerContexts(WorkerContexts* contexts);
-  static WorkerContexts* workerContexts();
+  static void SetWorkerContexts(std::shared_ptr<WorkerContexts> contexts);
+  static std::shared_ptr<WorkerContexts> workerContexts();
 
   // On a worker thread: runs work with a shared context current and waits
   // until the GPU has done it, so the main thread may use what it made.

@@ -37,11 +37,13 @@ TextureLoader::~TextureLoader() {
   }
   _wake.notify_all();
   for (auto& worker : _workers) worker.join();
+  for (auto& finished : _finished) gl::DeleteTexture(finished.result.uploaded);
   _world.RemoveFrameHook(_hook);
 }
 
 void TextureLoader::Load(Texture2D& texture) {
   if (!texture.file() || texture.loadState() == Texture2D::LoadState::Loading) return;
+  if (texture.isLoaded() && (texture.hasPixelsOnCpu() || texture.isResident())) return;
   const std::uint64_t ticket = texture.BeginLoad();
   const bool upload = uploadOnArrival;
   Submit({[file = *texture.file(), name = texture.displayName(), maxSide = GraphicsDevice::maxTextureSize(), upload] {

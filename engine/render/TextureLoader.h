@@ -41,8 +41,8 @@ class TextureLoader {
 
   static TextureLoader& Of(World& world) { return world.State<TextureLoader>(); }
 
-  // Starts decoding a file texture's picture; nothing when it is loading
-  // already or was made at run time.
+  // Starts decoding a file texture's picture; nothing when it is loaded or
+  // loading already, or was made at run time.
   void Load(Texture2D& texture);
   // Decodes picture bytes (a downloaded body); done runs on the main thread.
   void Decode(std::vector<std::uint8_t> bytes, std::function<void(DecodeResult&)> done);

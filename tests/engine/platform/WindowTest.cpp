@@ -6,6 +6,7 @@
 
 #include "engine/platform/Window.h"
 #include "engine/render/GraphicsDevice.h"
+#include "tests/support/GraphicsLibraries.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ TEST(Window, WithoutADisplayItDrawsOffscreenAndLendsUploadContexts) {
   } catch (const GraphicsUnavailable& error) {
     GTEST_SKIP() << "Offscreen OpenGL ES is not available here: " << error.what();
   }
+  promenade::testing::KeepGraphicsLibrariesLoaded();
   EXPECT_TRUE(window->headless());
   EXPECT_EQ(window->width(), 32);
   EXPECT_EQ(window->height(), 16);

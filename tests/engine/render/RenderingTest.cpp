@@ -229,7 +229,7 @@ TEST_F(RenderingTest, FileTextureLoadsWhenFirstDrawnLeavesTheCpuAndReloadsAfterR
   ASSERT_NE(engine::GraphicsDevice::workerContexts(), nullptr);
   for (bool lent : {true, false}) {
     SCOPED_TRACE(lent ? "uploaded by a worker" : "uploaded by the main thread");
-    engine::WorkerContexts* contexts = engine::GraphicsDevice::workerContexts();
+    auto contexts = engine::GraphicsDevice::workerContexts();
     if (!lent) engine::GraphicsDevice::SetWorkerContexts(nullptr);
     ExpectFileTextureLifecycle();
     engine::GraphicsDevice::SetWorkerContexts(contexts);
