@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRenderer.h"
 #include "tests/support/ColorMatcher.h"
+#include "tests/support/GraphicsLibraries.h"
 #include "tests/support/RenderTest.h"
 #include "tests/support/UITest.h"
 
@@ -37,7 +38,7 @@ class UIRenderingTest : public promenade::testing::UITest {
     try {
       window = std::make_unique<engine::Window>(engine::WindowOptions{
           .title = "Promenade UI tests", .width = kWidth, .height = kHeight, .headless = true, .vsync = false});
-      promenade::testing::RenderTest::KeepGraphicsDriversLoaded();
+      promenade::testing::KeepGraphicsLibrariesLoaded();
     } catch (const engine::GraphicsUnavailable& error) {
       unavailable = error.what();
     }
