@@ -1,0 +1,47 @@
+#pragma once
+// Base of every data asset of the app: contents, panoramas, variables,
+// events, map layers and features, the localization settings. Authored
+// assets belong to the asset store; those made at run time with Create
+// belong to whoever made them, who destroys them with Delete.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+
+namespace promenade {
+
+class DataObject : public engine::Object {
+ public:
+  // A run-time asset of the given type named CreateName(name), kept by the
+  // current World until Delete; none when the type is not a strict subtype.
+  template <class T>
+  static engine::Ref<T> Create(std::string_view name) {
+    static_assert(std::is_base_of_v<DataObject, T> && !std::is_same_v<DataObject, T>,
+                  "DataObject::Create makes subtypes of DataObject");
+    return Adopt(std::make_unique<T>(), name);
+  }
+  // Destroys the asset at once.
+  static void Delete(DataObject& dataObject);
+
+  // The asset name made from `name`: characters that file names may not hold
+  // (NUL and '/') become '_'. (An implementation detail of Create, public for
+  // the authoring tools.)
+  static std::string CreateName(std::string_view name);
+
+ protected:
+  DataObject() = default;
+
+ private:
+  template <class T>
+  static engine::Ref<T> Adopt(std::unique_ptr<T> created, std::string_view name) {
+    T& asset = *created;
+    Keep(std::move(created), name);
+    return engine::Ref<T>(asset);
+  }
+  static void Keep(std::unique_ptr<DataObject> created, std::string_view name);
+};
+
+}  // namespace promenade

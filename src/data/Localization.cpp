@@ -1,0 +1,85 @@
+#include "src/data/Localization.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+#include "src/data/LoadedAssets.h"
+
+namespace promenade {
+
+namespace {
+
+struct LocalizationState {
+  Localization::LocalizationEvent onAvailableLanguagesChanged;
+  Localization::LocalizationEvent onCurrentLanguageChanged;
+  engine::Ref<Localization> instance;
+};
+
+LocalizationState& State() { return engine::World::Current().State<LocalizationState>(); }
+
+constexpr std::array<std::pair<Localization::Language, std::string_view>, 6> kNames = {{
+    {Localization::Language::NONE, "NONE"},
+    {Localization::Language::FRENCH, "FRENCH"},
+    {Localization::Language::ENGLISH, "ENGLISH"},
+    {Localization::Language::GERMAN, "GERMAN"},
+    {Localization::Language::SPANISH, "SPANISH"},
+    {Localization::Language::ITALIAN, "ITALIAN"},
+}};
+
+}  // namespace
+
+Localization::LocalizationEvent& Localization::OnAvailableLanguagesChanged() {
+  return State().onAvailableLanguagesChanged;
+}
+
+Localization::LocalizationEvent& Localization::OnCurrentLanguageChanged() { return State().onCurrentLanguageChanged; }
+
+engine::Ref<Localization> Localization::Instance() {
+  auto& state = State();
+  if (!state.instance) state.instance = FirstLoaded<Localization>();
+  return state.instance;
+}
+
+const std::set<Localization::Language>* Localization::AvailableLanguages() {
+  auto instance = Instance();
+  return instance ? &instance->_availableLanguages : nullptr;
+}
+
+Localization::Language Localization::CurrentLanguage() {
+  auto instance = Instance();
+  if (!instance) throw engine::NullReferenceError("Localization : no Localization asset is loaded");
+  return instance->_currentLanguage;
+}
+
+void Localization::SetCurrentLanguage(Language language) {
+  if (!_availableLanguages.contains(language)) {
+    engine::LogError("Localization : can't change current language to " + NameOf(language) +
+                     " because it's not available.");
+    return;
+  }
+  if (language == _currentLanguage) return;
+  _currentLanguage = language;
+  OnCurrentLanguageChanged().Invoke();
+}
+
+void Localization::UpdateAvailableLanguages() {
+  _availableLanguages.insert(Language::FRENCH);
+  OnAvailableLanguagesChanged().Invoke();
+}
+
+std::string Localization::NameOf(Language language) {
+  for (const auto& [member, name] : kNames)
+    if (member == language) return std::string(name);
+  return std::to_string(static_cast<std::int32_t>(language));
+}
+
+std::optional<Localization::Language> Localization::LanguageNamed(std::string_view name) {
+  for (const auto& [member, memberName] : kNames)
+    if (memberName == name) return member;
+  return std::nullopt;
+}
+
+}  // namespace promenade

@@ -1,0 +1,42 @@
+#include "src/data/Panorama.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace promenade {
+
+bool Panorama::CubeFaces::IsComplete() const { return front && right && back && left && top && bottom; }
+
+const Panorama::CubeFaces& Panorama::FacesAt(int index) const {
+  if (index < 0 || index >= FacesCount())
+    throw std::out_of_range("Face set " + std::to_string(index) + " is out of range (0-" +
+                            std::to_string(FacesCount() - 1) + ")");
+  return faces[static_cast<std::size_t>(index)];
+}
+
+const Panorama::CubeFaces& Panorama::PrimaryFaces() const { return FacesAt(_primaryFacesIndex); }
+const Panorama::CubeFaces& Panorama::SecondaryFaces() const { return FacesAt(_secondaryFacesIndex); }
+
+float Panorama::RelativeBlend() const {
+  float span = static_cast<float>(FacesCount()) - 1.0f;
+  return _blend * span - static_cast<float>(_primaryFacesIndex);
+}
+
+// In 32-bit float throughout, so the pair at an inner set position is (k, k)
+// exactly where the float product lands on k.
+bool Panorama::SetAbsoluteBlend(float blend) {
+  const int n = FacesCount();
+  // NaN would make the indices undefined; it reads as the start.
+  _blend = std::isnan(blend) ? 0.0f : std::clamp(blend, 0.0f, 1.0f);
+  const float position = (static_cast<float>(n) - 1.0f) * _blend;
+  const int primary = std::clamp(static_cast<int>(std::floor(position)), 0, std::max(n - 2, 0));
+  const int secondary = std::min(std::max(static_cast<int>(std::ceil(position)), 1), n);
+  if (primary == _primaryFacesIndex && secondary == _secondaryFacesIndex) return false;
+  _primaryFacesIndex = primary;
+  _secondaryFacesIndex = secondary;
+  return true;
+}
+
+}  // namespace promenade

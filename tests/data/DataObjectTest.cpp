@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "src/data/DataObject.h"
+#include "src/data/StringVariable.h"
+#include "tests/support/WorldTest.h"
+
+namespace promenade {
+namespace {
+
+TEST(DataObject, CreateNameReplacesWhatFileNamesMayNotHold) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string name, expected;
+  };
+  for (const auto& [name, expected] : {Case{"Place/Market", "Place_Market"}, Case{"Pont Neuf", "Pont Neuf"},
+                                       Case{"a\0b//c"s, "a_b__c"}, Case{"Église", "Église"}})
+    EXPECT_EQ(DataObject::CreateName(name), expected);
+}
+
+class DataObjectTest : public testing::WorldTest {};
+
+TEST_F(DataObjectTest, CreateMakesANamedRunTimeAssetThatDeleteDestroysAtOnce) {
+  engine::Ref<StringVariable> created = DataObject::Create<StringVariable>("feature/1");
+  ASSERT_TRUE(created);
+  EXPECT_EQ(created->name(), "feature_1");
+  DataObject::Delete(*created);
+  EXPECT_FALSE(created) << "deleted immediately, not at the end of the frame";
+}
+
+}  // namespace
+}  // namespace promenade
