@@ -23,7 +23,7 @@ class DataObject : public engine::Object {
                   "DataObject::Create makes subtypes of DataObject");
     return Adopt(std::make_unique<T>(), name);
   }
-  // Destroys the asset at once.
+  // Destroys a run-time asset at once; a stored asset is refused with an error.
   static void Delete(DataObject& dataObject);
 
   // The asset name made from `name`: characters that file names may not hold

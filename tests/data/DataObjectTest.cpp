@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "src/data/DataObject.h"
+#include "src/data/LoadedAssets.h"
 #include "src/data/StringVariable.h"
 #include "tests/support/WorldTest.h"
 
@@ -27,6 +29,16 @@ TEST_F(DataObjectTest, CreateMakesANamedRunTimeAssetThatDeleteDestroysAtOnce) {
   EXPECT_EQ(created->name(), "feature_1");
   DataObject::Delete(*created);
   EXPECT_FALSE(created) << "deleted immediately, not at the end of the frame";
+}
+
+TEST_F(DataObjectTest, DeleteRefusesStoredAssets) {
+  StringVariable stored;
+  stored.SetName("Greeting");
+  LoadedAssets::Add(stored);
+  DataObject::Delete(stored);
+  EXPECT_FALSE(stored.destroyed());
+  EXPECT_EQ(log.Lines(engine::LogLevel::Error),
+            std::vector<std::string>{"DataObject : can't delete Greeting because it is a stored asset of the tour"});
 }
 
 }  // namespace
