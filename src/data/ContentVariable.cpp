@@ -1,5 +1,6 @@
 #include "src/data/ContentVariable.h"
 
+#include "engine/core/Log.h"
 #include "src/data/ContentGroup.h"
 #include "src/data/Panorama.h"
 #include "src/data/QuizGame.h"

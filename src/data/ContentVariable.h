@@ -5,7 +5,6 @@
 #include <string>
 #include <typeinfo>
 
-#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "src/data/Content.h"
 #include "src/data/Media.h"
