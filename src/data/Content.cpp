@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/World.h"
 
 namespace promenade {
@@ -52,3 +53,28 @@ std::string_view Content::NameOf(ContentType type) {
 }
 
 }  // namespace promenade
+
+using promenade::Content;
+REFLECT_ENUM(promenade::Content::ContentType, POI, HOTSPOT, TEXT, IMAGE, AUDIO, VIDEO, GAME, UNKNOWN);
+REFLECT_ENUM(promenade::Content::Audience, ADULT, CHILD);
+REFLECT_CLASS(Content, promenade::DataObject)
+    .field("locked", &Content::locked)
+    .field("index", &Content::index)
+    .field("id", &Content::id)
+    .field("type", &Content::type)
+    .field("_localizedTitle", &Content::_localizedTitle)
+    .field("_localizedAdultText", &Content::_localizedAdultText)
+    .field("_localizedChildrenText", &Content::_localizedChildrenText)
+    .field("_localizedAsset", &Content::_localizedAsset)
+    .field("_localizedChildrenAsset", &Content::_localizedChildrenAsset)
+    .field("credits", &Content::credits)
+    .field("location", &Content::location)
+    .method("SetTitle", &Content::SetTitle)
+    .method("SetAdultText", &Content::SetAdultText)
+    .method("SetChildrenText", &Content::SetChildrenText)
+    .method("SetAttachedAsset", &Content::SetAttachedAsset)
+    .method("SetAttachedChildrenAsset", &Content::SetAttachedChildrenAsset)
+    // App-wide operations, reachable from a response that targets any content.
+    .method("SetCurrentAudience", +[](Content&, Content::Audience audience) { Content::SetCurrentAudience(audience); })
+    .method("SetContentSeen", +[](Content& content) { Content::SetContentSeen(content); })
+    .method("ResetSeenContent", +[](Content&) { Content::ResetSeenContent(); });

@@ -1,5 +1,7 @@
 #include "src/data/ContentGroup.h"
 
+#include "engine/reflect/Reflect.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -18,3 +20,8 @@ int ContentGroup::CountType(Content::ContentType type) const {
 }
 
 }  // namespace promenade
+
+using promenade::ContentGroup;
+REFLECT_CLASS(ContentGroup, promenade::DataObject)
+    .field("_contentList", &ContentGroup::_contentList)
+    .field("mainContentType", &ContentGroup::mainContentType);

@@ -1,6 +1,7 @@
 #include "src/data/ContentVariable.h"
 
 #include "engine/core/Log.h"
+#include "engine/reflect/Reflect.h"
 #include "src/data/ContentGroup.h"
 #include "src/data/Panorama.h"
 #include "src/data/QuizGame.h"
@@ -63,3 +64,11 @@ std::optional<std::string> ContentVariable::AttachedText() const {
 }
 
 }  // namespace promenade
+
+using promenade::ContentVariable;
+using ContentVariableBase = promenade::Variable<engine::Ref<promenade::Content>>;
+REFLECT_CLASS_NAMED(ContentVariableBase, "Variable<Content>", promenade::DataObject)
+    .field("_value", &ContentVariableBase::_value)
+    .field("_onValueChanged", &ContentVariableBase::_onValueChanged)
+    .method("SetValue", &ContentVariableBase::SetValue);
+REFLECT_CLASS(ContentVariable, ContentVariableBase);

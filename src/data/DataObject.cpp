@@ -1,5 +1,8 @@
 #include "src/data/DataObject.h"
 
+#include "engine/reflect/Reflect.h"
+#include "engine/reflect/Registry.h"
+
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "src/data/LoadedAssets.h"
@@ -11,6 +14,20 @@ std::string DataObject::CreateName(std::string_view name) {
   for (char& c : assetName)
     if (c == '\0' || c == '/') c = '_';
   return assetName;
+}
+
+engine::Ref<DataObject> DataObject::Create(const engine::reflect::ClassInfo& type, std::string_view name) {
+  const auto* dataObject = engine::reflect::Registry::Instance().Of<DataObject>();
+  if (&type == dataObject || !type.IsA(*dataObject)) {
+    engine::LogError("DataObject : could not create object of type " + type.name() + " because it doesn't inherit from DataObject");
+    return {};
+  }
+  std::unique_ptr<engine::Object> created = type.Create();
+  if (!created) {
+    engine::LogError("DataObject : could not create object of type " + type.name() + " because it is abstract");
+    return {};
+  }
+  return Adopt(std::unique_ptr<DataObject>(static_cast<DataObject*>(created.release())), name);
 }
 
 void DataObject::Keep(std::unique_ptr<DataObject> created, std::string_view name) {
@@ -29,3 +46,5 @@ void DataObject::Delete(DataObject& dataObject) {
 }
 
 }  // namespace promenade
+
+REFLECT_CLASS(promenade::DataObject);

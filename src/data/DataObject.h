@@ -11,12 +11,18 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 
+namespace engine::reflect {
+class ClassInfo;
+}
+
 namespace promenade {
 
 class DataObject : public engine::Object {
  public:
-  // A run-time asset of the given type named CreateName(name), kept by the
-  // current World until Delete; none when the type is not a strict subtype.
+  // A run-time asset of the given registered type named CreateName(name),
+  // kept by the current World until Delete. Logs an error and gives none when
+  // the type is not a strict subtype of DataObject or cannot be made.
+  static engine::Ref<DataObject> Create(const engine::reflect::ClassInfo& type, std::string_view name);
   template <class T>
   static engine::Ref<T> Create(std::string_view name) {
     static_assert(std::is_base_of_v<DataObject, T> && !std::is_same_v<DataObject, T>,

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/GameObject.h"
 #include "src/data/EventListener.h"
 
@@ -40,3 +41,6 @@ void Event::Unregister(EventListener& listener) {
 }
 
 }  // namespace promenade
+
+using promenade::Event;
+REFLECT_CLASS(Event, promenade::DataObject).field("debug", &Event::debug).method("Raise", &Event::Raise);

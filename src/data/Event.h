@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/reflect/Access.h"
 #include "src/data/DataObject.h"
 
 namespace promenade {
@@ -28,6 +29,7 @@ class Event : public DataObject {
   bool debug = false;
 
  private:
+  REFLECTED(Event);
   std::vector<engine::Ref<EventListener>> _listeners;  // run time only, in registration order
 };
 

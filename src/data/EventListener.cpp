@@ -1,6 +1,7 @@
 #include "src/data/EventListener.h"
 
 #include "engine/core/Log.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/GameObject.h"
 #include "src/data/Event.h"
 
@@ -26,3 +27,8 @@ void EventListener::OnDisable() {
 }
 
 }  // namespace promenade
+
+using promenade::EventListener;
+REFLECT_CLASS(EventListener)
+    .field("listenedEvent", &EventListener::listenedEvent)
+    .method("OnEventRaised", &EventListener::OnEventRaised);

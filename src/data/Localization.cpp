@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/World.h"
 #include "src/data/LoadedAssets.h"
 
@@ -83,3 +84,10 @@ std::optional<Localization::Language> Localization::LanguageNamed(std::string_vi
 }
 
 }  // namespace promenade
+
+using promenade::Localization;
+REFLECT_ENUM(promenade::Localization::Language, NONE, FRENCH, ENGLISH, GERMAN, SPANISH, ITALIAN);
+REFLECT_CLASS(Localization, promenade::DataObject)
+    .field("_availableLanguages", &Localization::_availableLanguages)
+    .field("_currentLanguage", &Localization::_currentLanguage)
+    .method("SetCurrentLanguage", &Localization::SetCurrentLanguage);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/core/Ref.h"
+#include "engine/reflect/Serializer.h"
 #include "src/data/Localization.h"
 
 namespace promenade {
@@ -70,3 +71,16 @@ class Localized {
 };
 
 }  // namespace promenade
+
+// In tour files a translated value is its map: {"FRENCH": ..., "ENGLISH": ...}.
+template <class T>
+struct engine::reflect::Serializer<promenade::Localized<T>> {
+  using Translations = typename promenade::Localized<T>::Translations;
+  static void Read(const Json& json, promenade::Localized<T>& value, ReadContext& context) {
+    Serializer<Translations>::Read(json, value.translations(), context);
+  }
+  static Json Write(const promenade::Localized<T>& value, WriteContext& context) {
+    return Serializer<Translations>::Write(value.translations(), context);
+  }
+  static std::string Describe() { return Serializer<Translations>::Describe(); }
+};

@@ -1,5 +1,6 @@
 #include "src/data/LocalizedImage.h"
 
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/GameObject.h"
 
 namespace promenade {
@@ -20,3 +21,6 @@ void LocalizedImage::Start() { Refresh(); }
 void LocalizedImage::Refresh() { _imgComponent->SetSprite(_sprite.CurrentTranslation()); }
 
 }  // namespace promenade
+
+using promenade::LocalizedImage;
+REFLECT_CLASS(LocalizedImage).field("_sprite", &LocalizedImage::_sprite);

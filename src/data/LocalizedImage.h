@@ -2,6 +2,7 @@
 // Shows a localized sprite on the image of its scene object and follows
 // language changes while it is active.
 #include "engine/core/Ref.h"
+#include "engine/reflect/Access.h"
 #include "src/data/LanguageSubscription.h"
 #include "engine/scene/Component.h"
 #include "src/data/Localized.h"
@@ -21,6 +22,7 @@ class LocalizedImage : public engine::Component {
   void Start() override;
 
  private:
+  REFLECTED(LocalizedImage);
   void Refresh();
 
   engine::Ref<Image> _imgComponent;

@@ -1,5 +1,6 @@
 #include "src/data/LocalizedText.h"
 
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/GameObject.h"
 
 namespace promenade {
@@ -20,3 +21,6 @@ void LocalizedText::Start() { Refresh(); }
 void LocalizedText::Refresh() { _textComponent->SetText(_text.CurrentTranslation().value_or("")); }
 
 }  // namespace promenade
+
+using promenade::LocalizedText;
+REFLECT_CLASS(LocalizedText).field("_text", &LocalizedText::_text);

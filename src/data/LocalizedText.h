@@ -2,6 +2,7 @@
 // Shows a localized string on the text label of its scene object and
 // follows language changes while it is active.
 #include "engine/core/Ref.h"
+#include "engine/reflect/Access.h"
 #include "src/data/LanguageSubscription.h"
 #include "engine/scene/Component.h"
 #include "src/data/Localized.h"
@@ -20,6 +21,7 @@ class LocalizedText : public engine::Component {
   void Start() override;
 
  private:
+  REFLECTED(LocalizedText);
   void Refresh();
 
   engine::Ref<TextLabel> _textComponent;

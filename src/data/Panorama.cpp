@@ -1,5 +1,7 @@
 #include "src/data/Panorama.h"
 
+#include "engine/reflect/Reflect.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -40,3 +42,20 @@ bool Panorama::SetAbsoluteBlend(float blend) {
 }
 
 }  // namespace promenade
+
+using promenade::Panorama;
+using CubeFaces = promenade::Panorama::CubeFaces;
+REFLECT_RECORD(CubeFaces)
+    .field("front", &CubeFaces::front)
+    .field("right", &CubeFaces::right)
+    .field("back", &CubeFaces::back)
+    .field("left", &CubeFaces::left)
+    .field("top", &CubeFaces::top)
+    .field("bottom", &CubeFaces::bottom)
+    .field("hotspots", &CubeFaces::hotspots);
+// The face indices are run time only: every load starts them at 0.
+REFLECT_CLASS(Panorama, promenade::DataObject)
+    .field("faces", &Panorama::faces)
+    .field("canBlend", &Panorama::canBlend)
+    .field("_blend", &Panorama::_blend)
+    .method("SetAbsoluteBlend", &Panorama::SetAbsoluteBlend);

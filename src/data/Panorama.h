@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/reflect/Access.h"
 #include "src/data/Content.h"
 #include "src/data/DataObject.h"
 #include "src/data/Media.h"
@@ -44,6 +45,7 @@ class Panorama : public DataObject {
   float _blend = 0;
 
  private:
+  REFLECTED(Panorama);
   const CubeFaces& FacesAt(int index) const;
 
   std::int32_t _primaryFacesIndex = 0;  // run time only

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/Ref.h"
+#include "engine/reflect/Access.h"
 #include "src/data/DataObject.h"
 #include "src/data/Event.h"
 
@@ -28,6 +29,7 @@ class Variable : public DataObject {
  protected:
   Variable() = default;
 
+  REFLECTED(Variable);
   T _value{};
   engine::Ref<Event> _onValueChanged;
 };

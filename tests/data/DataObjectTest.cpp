@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/reflect/Registry.h"
 #include "src/data/DataObject.h"
 #include "src/data/LoadedAssets.h"
 #include "src/data/StringVariable.h"
@@ -29,6 +30,20 @@ TEST_F(DataObjectTest, CreateMakesANamedRunTimeAssetThatDeleteDestroysAtOnce) {
   EXPECT_EQ(created->name(), "feature_1");
   DataObject::Delete(*created);
   EXPECT_FALSE(created) << "deleted immediately, not at the end of the frame";
+}
+
+TEST_F(DataObjectTest, CreateByRegisteredTypeMakesOnlyConcreteDataObjects) {
+  const auto& registry = engine::reflect::Registry::Instance();
+  engine::Ref<DataObject> created = DataObject::Create(*registry.Find("StringVariable"), "Label");
+  ASSERT_NE(dynamic_cast<StringVariable*>(created.get()), nullptr);
+  EXPECT_EQ(created->name(), "Label");
+  for (const char* refused : {"EventListener", "DataObject", "Variable<float>"})
+    EXPECT_FALSE(DataObject::Create(*registry.Find(refused), "x")) << refused;
+  EXPECT_EQ(log.Lines(engine::LogLevel::Error),
+            (std::vector<std::string>{
+                "DataObject : could not create object of type EventListener because it doesn't inherit from DataObject",
+                "DataObject : could not create object of type DataObject because it doesn't inherit from DataObject",
+                "DataObject : could not create object of type Variable<float> because it is abstract"}));
 }
 
 TEST_F(DataObjectTest, DeleteRefusesStoredAssets) {
