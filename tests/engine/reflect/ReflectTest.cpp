@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/reflect/Reflect.h"
+#include "tests/engine/reflect/NamedContext.h"
 
 namespace reflect_test {
 
@@ -132,23 +133,7 @@ using namespace engine::reflect;
 using reflect_test::Asset;
 using reflect_test::Language;
 
-// References by name among a few objects, as the asset store does by id.
-class NamedContext : public ReadContext {
- public:
-  NamedContext(engine::Problems& problems, std::vector<Object*> objects)
-      : ReadContext(problems), _objects(std::move(objects)) {}
-
- protected:
-  Resolution Resolve(const Json& reference, const ReferenceSlot&) override {
-    if (!reference.is_object() || !reference.contains("$ref")) return {nullptr, "expected {\"$ref\": name}"};
-    for (Object* object : _objects)
-      if (object->name() == reference["$ref"]) return {object, ""};
-    return {nullptr, "no object named " + reference["$ref"].dump()};
-  }
-
- private:
-  std::vector<Object*> _objects;
-};
+using promenade::testing::NamedContext;
 
 const ClassInfo& Class(std::string_view name) {
   const ClassInfo* info = Registry::Instance().Find(name);
