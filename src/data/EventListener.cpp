@@ -31,4 +31,5 @@ void EventListener::OnDisable() {
 using promenade::EventListener;
 REFLECT_CLASS(EventListener)
     .field("listenedEvent", &EventListener::listenedEvent)
+    .field("response", &EventListener::response)
     .method("OnEventRaised", &EventListener::OnEventRaised);

@@ -10,6 +10,9 @@
 #include "engine/reflect/WriteContext.h"
 #include "src/data/Content.h"
 #include "src/data/ContentVariable.h"
+#include "src/data/Event.h"
+#include "src/data/EventListener.h"
+#include "src/data/FloatVariable.h"
 #include "src/data/Localization.h"
 #include "src/data/Panorama.h"
 #include "src/data/QuizGame.h"
@@ -99,6 +102,22 @@ TEST_F(ReflectionTest, ReadsPanoramasQuizzesVariablesAndTheLocalization) {
   Read(settings, R"({"_availableLanguages": ["FRENCH", "GERMAN"], "_currentLanguage": "GERMAN"})");
   EXPECT_EQ(settings._availableLanguages, (std::set<Language>{Language::FRENCH, Language::GERMAN}));
   EXPECT_EQ(settings._currentLanguage, Language::GERMAN);
+}
+
+TEST_F(ReflectionTest, AListenerFromDataRunsItsStoredCallsWhenItsEventIsRaised) {
+  Event changed;
+  changed.SetName("OnPOIChanged");
+  FloatVariable blend;
+  blend.SetName("Blend");
+  auto& object = world.CreateGameObject("Display", nullptr, false);
+  auto& listener = object.AddComponent<EventListener>();
+  Read(listener, R"({"listenedEvent": {"$ref": "OnPOIChanged"},
+                     "response": [{"target": {"$ref": "Blend"}, "method": "SetValue", "arg": 0.75}]})",
+       {&changed, &blend});
+  object.SetActive(true);
+  changed.Raise();
+  EXPECT_EQ(blend.Value(), 0.75f);
+  object.SetActive(false);
 }
 
 TEST_F(ReflectionTest, RegistersTheClassesUnderTheirOwnNames) {
