@@ -177,9 +177,9 @@ void Importer::ImportAll() {
 void Importer::ShowProgress(bool done) {
   if (!_progress) return;
   int percent = done ? 100 : static_cast<int>(_reader.position() * 100 / _reader.size());
-  if (percent == _shownPercent) return;
+  if (percent != _shownPercent) std::cout << "\rImporting " << _tableName << ": " << percent << "%";
   _shownPercent = percent;
-  std::cout << "\rImporting " << _tableName << ": " << percent << "%" << (done ? "\n" : "") << std::flush;
+  std::cout << (done ? "\n" : "") << std::flush;
 }
 
 void Importer::ImportRecord(const engine::CsvRow& row) {
