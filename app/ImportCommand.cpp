@@ -23,6 +23,7 @@
 #include "engine/text/Unicode.h"
 #include "src/data/Content.h"
 #include "src/data/ContentTypeConverter.h"
+#include "src/data/EnumNames.h"
 #include "src/data/FloatConverter.h"
 #include "src/data/IntConverter.h"
 #include "src/data/Localization.h"
@@ -208,7 +209,7 @@ std::string Importer::TypeOf(const engine::CsvRow& row) {
   if (type == Content::ContentType::UNKNOWN)
     Warn(row, "type", "'" + std::string(*row.Field("type")) +
                           "' is no type word (POI, PASTILLE, IMAGE, AUDIO, VIDEO); imported as UNKNOWN");
-  return std::string(Content::NameOf(type));
+  return MemberName(type);
 }
 
 // The converter's value; a cell that holds something other than a number in
@@ -228,7 +229,7 @@ Json Importer::TranslatedJson(const engine::CsvRow& row, const TranslatedColumn&
   std::string_view cell = *row.Field(column.column);
   Json value = nullptr;  // an empty cell holds none, so the French entry shows instead
   if (!cell.empty()) value = column.field->holdsAssets ? AssetReference(row, column.column, cell) : Json(std::string(cell));
-  return Json{{Localization::NameOf(column.language), std::move(value)}};
+  return Json{{MemberName(column.language), std::move(value)}};
 }
 
 // "@id" refers to another asset of the tour; anything else is a media file

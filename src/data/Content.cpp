@@ -1,6 +1,5 @@
 #include "src/data/Content.h"
 
-#include <array>
 #include <unordered_set>
 #include <utility>
 
@@ -17,8 +16,6 @@ struct ContentState {
 };
 
 ContentState& State() { return engine::World::Current().State<ContentState>(); }
-
-constexpr std::array<std::string_view, 8> kTypeNames = {"POI", "HOTSPOT", "TEXT", "IMAGE", "AUDIO", "VIDEO", "GAME", "UNKNOWN"};
 
 }  // namespace
 
@@ -45,11 +42,6 @@ void Content::UpdateAvailableLanguages() {
   _localizedChildrenText.UpdateAvailableLanguages();
   _localizedAsset.UpdateAvailableLanguages();
   _localizedChildrenAsset.UpdateAvailableLanguages();
-}
-
-std::string_view Content::NameOf(ContentType type) {
-  auto at = static_cast<std::size_t>(type);
-  return at < kTypeNames.size() ? kTypeNames[at] : "UNKNOWN";
 }
 
 }  // namespace promenade

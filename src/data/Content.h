@@ -63,8 +63,6 @@ class Content : public DataObject {
   Localized<Asset> _localizedChildrenAsset;
   std::string credits;
   engine::Vector2 location{0, 0};  // a hotspot's pan (x) and tilt (y), in degrees
-
-  static std::string_view NameOf(ContentType type);
 };
 
 }  // namespace promenade

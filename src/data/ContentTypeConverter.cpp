@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "engine/reflect/Registry.h"
 #include "engine/text/Unicode.h"
 #include "src/data/Utilities.h"
 
@@ -20,10 +21,11 @@ constexpr std::array<std::pair<std::string_view, Type>, 5> kWords = {{
     {"VIDEO", Type::VIDEO},
 }};
 
+// The members as registered for tour files.
 std::vector<engine::EnumTypeConverter<Type>::Member> Members() {
   std::vector<engine::EnumTypeConverter<Type>::Member> members;
-  for (int value = 0; value <= static_cast<int>(Type::UNKNOWN); ++value)
-    members.emplace_back(Content::NameOf(static_cast<Type>(value)), static_cast<Type>(value));
+  const auto* info = engine::reflect::Registry::Instance().FindEnum(std::type_index(typeid(Type)));
+  for (const auto& [name, value] : info->members()) members.emplace_back(name, static_cast<Type>(value));
   return members;
 }
 

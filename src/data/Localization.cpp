@@ -1,12 +1,11 @@
 #include "src/data/Localization.h"
 
-#include <array>
 #include <string>
-#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/World.h"
+#include "src/data/EnumNames.h"
 #include "src/data/LoadedAssets.h"
 
 namespace promenade {
@@ -20,15 +19,6 @@ struct LocalizationState {
 };
 
 LocalizationState& State() { return engine::World::Current().State<LocalizationState>(); }
-
-constexpr std::array<std::pair<Localization::Language, std::string_view>, 6> kNames = {{
-    {Localization::Language::NONE, "NONE"},
-    {Localization::Language::FRENCH, "FRENCH"},
-    {Localization::Language::ENGLISH, "ENGLISH"},
-    {Localization::Language::GERMAN, "GERMAN"},
-    {Localization::Language::SPANISH, "SPANISH"},
-    {Localization::Language::ITALIAN, "ITALIAN"},
-}};
 
 }  // namespace
 
@@ -57,7 +47,7 @@ Localization::Language Localization::CurrentLanguage() {
 
 void Localization::SetCurrentLanguage(Language language) {
   if (!_availableLanguages.contains(language)) {
-    engine::LogError("Localization : can't change current language to " + NameOf(language) +
+    engine::LogError("Localization : can't change current language to " + MemberName(language) +
                      " because it's not available.");
     return;
   }
@@ -69,18 +59,6 @@ void Localization::SetCurrentLanguage(Language language) {
 void Localization::UpdateAvailableLanguages() {
   _availableLanguages.insert(Language::FRENCH);
   OnAvailableLanguagesChanged().Invoke();
-}
-
-std::string Localization::NameOf(Language language) {
-  for (const auto& [member, name] : kNames)
-    if (member == language) return std::string(name);
-  return std::to_string(static_cast<std::int32_t>(language));
-}
-
-std::optional<Localization::Language> Localization::LanguageNamed(std::string_view name) {
-  for (const auto& [member, memberName] : kNames)
-    if (memberName == name) return member;
-  return std::nullopt;
 }
 
 }  // namespace promenade

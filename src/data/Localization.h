@@ -38,10 +38,6 @@ class Localization : public DataObject {
   // Authoring: makes sure French is offered, then tells the subscribers.
   void UpdateAvailableLanguages();
 
-  // The member name ("GERMAN"), or the number of a value outside the enumeration.
-  static std::string NameOf(Language language);
-  static std::optional<Language> LanguageNamed(std::string_view name);
-
   std::set<Language> _availableLanguages;
   Language _currentLanguage = Language::FRENCH;
 };
