@@ -12,6 +12,13 @@ void ReadContext::SetSource(std::string file, const JsonLines* lines) {
   _path.clear();
 }
 
+ReadContext::SourceScope::SourceScope(ReadContext& context, std::string file, const JsonLines* lines)
+    : _context(context), _file(context._file), _lines(context._lines), _path(context._path) {
+  _context.SetSource(std::move(file), lines);
+}
+
+ReadContext::SourceScope::~SourceScope() { _context.Restore({_file, _lines, _path}); }
+
 void ReadContext::Report(std::string message) {
   int line = _lines ? _lines->LineOf(_path) : 0;
   _problems->push_back({_file, line, _path, std::move(message)});
@@ -50,6 +57,11 @@ void ReadContext::Restore(const Location& at) {
 }
 
 void ReadContext::ResolvePending() {
+  // Resolving may queue more (a template built on first reference).
+  while (!_references.empty()) ResolveBatch();
+}
+
+void ReadContext::ResolveBatch() {
   auto references = std::move(_references);
   _references.clear();
   for (auto& pending : references) {
