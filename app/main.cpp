@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/ImportCommand.h"
 #include "app/ValidateCommand.h"
 
 namespace {
@@ -15,6 +16,7 @@ constexpr std::string_view kUsage =
     "\n"
     "Commands:\n"
     "  validate <tour-folder>   check a tour: print every problem, or a summary\n"
+    "  import <table.csv>       content table (CSV) to content assets (see docs/import.md)\n"
     "\n"
     "Options:\n"
     "  --help       show this help and exit\n"
@@ -43,6 +45,7 @@ int main(int argc, char** argv) {
     std::cout << "promenade " << PROMENADE_VERSION << "\n";
     return 0;
   }
+  if (command == "import") return promenade::app::RunImport(argc - 2, argv + 2);
   std::cerr << "promenade: unknown command '" << command << "'\n\n" << kUsage;
   return 2;
 }
