@@ -112,6 +112,7 @@ std::optional<std::string> ScenarioRunner::Open(const std::filesystem::path& tou
 }
 
 ScenarioResult ScenarioRunner::Run(const ScenarioScript& script) {
+  _result = {};
   for (const ScenarioStep& step : script.steps) {
     try {
       RunStep(step, script.frameStep);

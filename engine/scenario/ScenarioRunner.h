@@ -51,6 +51,8 @@ class ScenarioRunner {
   // files are logged, as the app logs them, and the run can expect them.
   std::optional<std::string> Open(const std::filesystem::path& tourFolder);
 
+  // Each run reports its own steps and failures; the World goes on from where
+  // the last run left it.
   ScenarioResult Run(const ScenarioScript& script);
 
   World& world() const { return _world; }
