@@ -13,6 +13,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/scenario/SceneReferences.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -203,13 +204,9 @@ void ScenarioRunner::Press(const ScreenTarget& at, int button, float frameStep) 
 
 Vector2 ScenarioRunner::ScreenPointOf(const ScreenTarget& target) {
   if (target.point) return *target.point;
-  auto* object = dynamic_cast<GameObject*>(&Target(target.object));
-  if (!object) {
-    auto* component = dynamic_cast<Component*>(&Target(target.object));
-    if (!component) throw StepFailure{"a screen point needs a scene object"};
-    object = &component->gameObject();
-  }
-  return ScreenCentreOf(*object);
+  Object& found = Target(target.object);
+  if (auto* component = dynamic_cast<Component*>(&found)) return ScreenCentreOf(component->gameObject());
+  return ScreenCentreOf(dynamic_cast<GameObject&>(found));  // an $object reference names one or the other
 }
 
 Vector2 ScenarioRunner::ScreenCentreOf(GameObject& object) {
@@ -228,6 +225,8 @@ Vector2 ScenarioRunner::ScreenCentreOf(GameObject& object) {
     if (root.renderMode == ui::Canvas::RenderMode::ScreenSpaceCamera) camera = root.worldCamera.get();
   } else if (auto* box = object.GetComponent<BoxCollider>()) {
     centre = object.transform().TransformPoint(box->center());
+  } else if (auto* filter = object.GetComponent<MeshFilter>(); filter && filter->mesh()) {
+    centre = object.transform().TransformPoint(filter->mesh()->bounds().center);
   }
   if (!camera) camera = ViewingCamera(_world);
   if (!camera) throw StepFailure{"no camera shows " + name};

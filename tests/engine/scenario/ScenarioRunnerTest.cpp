@@ -15,7 +15,9 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/ui/EventHandlers.h"
 #include "tests/support/RenderTest.h"
 #include "tests/support/TempDir.h"
@@ -157,6 +159,31 @@ TEST_F(ScenarioRunnerTest, ATapOnA3DObjectHitsItThroughTheCamera) {
       {"expect": {"target": {"$object": "Statue", "$component": "ScenarioProbe"}, "field": "clicks", "equals": 1}}])");
 
   EXPECT_TRUE(result.passed()) << out.str();
+}
+
+TEST_F(ScenarioRunnerTest, A3DObjectsScreenCentreIsItsColliderItsMeshOrItsPosition) {
+  auto& mesh = world.Own(std::make_unique<engine::Mesh>());
+  mesh.SetBounds(engine::Bounds({0, 2, 0}, {1, 1, 1}));
+  auto& plinth = world.CreateGameObject("Plinth");
+  plinth.transform().SetPosition({-1, 0, 8});
+  plinth.AddComponent<engine::MeshFilter>().SetMesh(&mesh);
+  world.CreateGameObject("Marker").transform().SetPosition({0, -1, 6});
+  const engine::Camera& camera = *engine::Camera::allCameras(world).front();
+  struct Case {
+    const char* object;
+    engine::Vector3 centre;
+  };
+  const Case cases[] = {{"Statue", {2, 1, 10}}, {"Plinth", {-1, 2, 8}}, {"Marker", {0, -1, 6}}};
+  for (const Case& test : cases) {
+    Play(std::string(R"([{"pointerMove": {"at": {"$object": ")") + test.object + R"("}}}])");
+    engine::Vector3 expected = camera.WorldToScreenPoint(test.centre);
+    engine::Vector2 at = engine::Input::Of(world).mousePosition();
+    EXPECT_NEAR(at.x, expected.x, 0.01) << test.object;
+    EXPECT_NEAR(at.y, expected.y, 0.01) << test.object;
+  }
+  world.Find("Marker")->transform().SetPosition({0, 0, -3});
+  Play(R"([{"tap": {"at": {"$object": "Marker"}}}])");
+  EXPECT_EQ(Lines().at(0)["error"], "\"Marker\" is behind the camera");
 }
 
 TEST_F(ScenarioRunnerTest, FieldsAndMethodsThroughTheRegistry) {
