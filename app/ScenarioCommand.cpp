@@ -1,5 +1,10 @@
 #include "app/ScenarioCommand.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -52,6 +57,20 @@ std::optional<Arguments> Parse(int argc, char** argv) {
   return arguments;
 }
 
+// In sanitizer builds: SDL and Mesa unload EGL and the driver with the
+// context, before the leak checker reads the stacks of their own leftovers;
+// kept mapped, those can be named and suppressed (.ci/lsan.supp).
+void KeepGraphicsDriversLoaded() {
+#if defined(__SANITIZE_ADDRESS__)
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        if (*info->dlpi_name) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+#endif
+}
+
 }  // namespace
 
 int RunScenarioCommand(int argc, char** argv) {
@@ -67,6 +86,7 @@ int RunScenarioCommand(int argc, char** argv) {
                                                 .height = arguments->height,
                                                 .headless = true,
                                                 .vsync = false});
+    KeepGraphicsDriversLoaded();
     engine::World world;
     engine::ScenarioRunner runner(world, window, {.outputFolder = arguments->output, .out = &std::cout});
     if (auto error = runner.Open(arguments->tour)) {
