@@ -21,6 +21,7 @@
 #include "engine/ui/EventHandlers.h"
 #include "tests/support/RenderTest.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TourClasses.h"
 
 namespace promenade::testing {
 
@@ -78,9 +79,9 @@ class ScenarioRunnerTest : public ::testing::Test {
     service = &world.CreateGameObject("Map").AddComponent<engine::geo::LocationService>();
     runner = std::make_unique<engine::ScenarioRunner>(world, *window,
                                                       engine::ScenarioOptions{.outputFolder = output.path(), .out = &out});
-    auto problem = runner->Open(std::filesystem::path(PROMENADE_SOURCE_DIR) / "tests/fixtures/scenario");
+    auto problem = runner->Open(std::filesystem::path(PROMENADE_SOURCE_DIR) / tour);
     ASSERT_FALSE(problem) << *problem;
-    probe = &world.Find("Statue")->AddComponent<ScenarioProbe>();
+    if (auto* statue = world.Find("Statue")) probe = &statue->AddComponent<ScenarioProbe>();
   }
 
   engine::ScenarioResult Play(std::string_view steps) {
@@ -96,6 +97,7 @@ class ScenarioRunnerTest : public ::testing::Test {
 
   static inline std::unique_ptr<engine::Window> window;
   static inline std::string unavailable;
+  std::string tour = "tests/fixtures/scenario";
   TempDir output;
   std::ostringstream out;
   engine::World world;
@@ -284,6 +286,29 @@ TEST_F(ScenarioRunnerTest, ADumpPrintsTheFieldsWithReferencesInTourForm) {
   EXPECT_EQ(lines[0]["fields"]["onClick"], Json::parse(R"([{"target": {"$object": "Canvas/Label", "$component": "Text"},
       "method": "SetText", "arg": "Clicked"}])"));
   EXPECT_EQ(lines[1]["fields"]["components"], Json::parse(R"(["Transform", "BoxCollider", "ScenarioProbe"])"));
+}
+
+// The small tour of the tour-loading tests: data assets that refer to each
+// other, media and templates.
+class ScenarioRunnerAssetsTest : public ScenarioRunnerTest {
+ protected:
+  ScenarioRunnerAssetsTest() { tour = "tests/fixtures/tours/small"; }
+};
+
+TEST_F(ScenarioRunnerAssetsTest, AssetsAreDumpedSetAndPassedByTheirIds) {
+  auto result = Play(R"([{"dump": {"$ref": "church"}},
+      {"set": {"target": {"$ref": "church"}, "field": "next", "value": {"$ref": "church"}}},
+      {"expect": {"target": {"$ref": "church"}, "field": "next", "equals": {"$ref": "church"}}},
+      {"set": {"target": {"$ref": "bridge"}, "field": "body", "value": {"$file": "media/church.txt"}}},
+      {"expect": {"target": {"$ref": "bridge"}, "field": "body", "equals": {"$file": "media/church.txt"}}},
+      {"call": {"target": {"$object": "Square/Fountain/Statue", "$component": "TestGuide"}, "method": "Greet", "arg": "friends"}}])");
+
+  EXPECT_TRUE(result.passed()) << out.str();
+  auto lines = Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], Json::parse(R"({"step": 0, "dump": {"$ref": "church"}, "class": "TestNote", "fields": {
+      "text": "Saint-Martin", "number": 1, "next": {"$ref": "bridge"}, "body": {"$file": "media/church.txt"}, "marker": null}})"));
+  EXPECT_EQ(world.State<Journal>().lines.back(), "Statue.Greet friends");
 }
 
 }  // namespace
