@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "engine/reflect/JsonDocument.h"
+
 
 namespace engine {
 
@@ -41,9 +43,10 @@ class StepReader {
 
  private:
   [[noreturn]] void Fail(const std::string& path, const std::string& message, const Json* found = nullptr) const {
-    std::string text = "step " + std::to_string(_index) + ": /steps/" + std::to_string(_index) + path + ": " + message;
+    const std::string pointer = "/steps/" + std::to_string(_index) + path;
+    std::string text = "step " + std::to_string(_index) + ": " + pointer + ": " + message;
     if (found) text += ", found " + DescribeJson(*found);
-    throw ScenarioError(text);
+    throw ScenarioError(text, pointer);
   }
 
   const Json& Object(const Json& json, const std::string& path, std::initializer_list<std::string_view> keys) const {
@@ -224,20 +227,22 @@ class StepReader {
 }  // namespace
 
 ScenarioScript ScenarioScript::Parse(const Json& root) {
-  if (!root.is_object()) throw ScenarioError("/: expected a script object {\"steps\": [...]}, found " + DescribeJson(root));
+  if (!root.is_object()) throw ScenarioError("/: expected a script object {\"steps\": [...]}, found " + DescribeJson(root), "");
   for (const auto& [key, value] : root.items())
     if (key != "steps" && key != "frameStep" && key != "label")
-      throw ScenarioError("/" + key + ": unknown key \"" + key + "\"; expected steps, frameStep, label");
+      throw ScenarioError("/" + key + ": unknown key \"" + key + "\"; expected steps, frameStep, label", "/" + key);
   ScenarioScript script;
   if (root.contains("frameStep")) {
     const Json& step = root["frameStep"];
     if (!step.is_number() || !(step.get<double>() > 0) || step.get<double>() > 10)
-      throw ScenarioError("/frameStep: expected a number of seconds above 0 (at most 10), found " + DescribeJson(step));
+      throw ScenarioError("/frameStep: expected a number of seconds above 0 (at most 10), found " + DescribeJson(step),
+                          "/frameStep");
     script.frameStep = step.get<float>();
   }
   if (!root.contains("steps") || !root["steps"].is_array())
     throw ScenarioError("/steps: expected a list of steps, found " +
-                        (root.contains("steps") ? DescribeJson(root["steps"]) : std::string("nothing")));
+                            (root.contains("steps") ? DescribeJson(root["steps"]) : std::string("nothing")),
+                        "/steps");
   const Json& steps = root["steps"];
   for (std::size_t i = 0; i < steps.size(); ++i) script.steps.push_back(StepReader(steps[i], i, script.frameStep).Read());
   return script;
@@ -248,16 +253,14 @@ ScenarioScript ScenarioScript::Load(const std::filesystem::path& file) {
   if (!in) throw ScenarioError(file.string() + ": cannot read the script");
   std::stringstream text;
   text << in.rdbuf();
-  Json root;
+  Problems problems;
+  std::optional<reflect::JsonDocument> document = reflect::JsonDocument::Parse(text.str(), file.string(), problems);
+  if (!document) throw ScenarioError(problems.front().ToString());
   try {
-    root = Json::parse(text.str());
-  } catch (const Json::parse_error& error) {
-    throw ScenarioError(file.string() + ": not valid JSON: " + error.what());
-  }
-  try {
-    return Parse(root);
+    return Parse(document->root);
   } catch (const ScenarioError& error) {
-    throw ScenarioError(file.string() + ": " + error.what());
+    int line = error.pointer().empty() ? 0 : document->lines.LineOf(error.pointer());
+    throw ScenarioError(file.string() + (line > 0 ? ":" + std::to_string(line) : "") + ": " + error.what(), error.pointer());
   }
 }
 

@@ -20,7 +20,13 @@ namespace engine {
 // "step 3: /steps/3/tap/at: expected ..."; or a problem with the file itself.
 class ScenarioError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit ScenarioError(const std::string& message, std::string pointer = {})
+      : std::runtime_error(message), _pointer(std::move(pointer)) {}
+  // Where in the script (a JSON pointer, "/steps/3/tap/at"); empty when unknown.
+  const std::string& pointer() const { return _pointer; }
+
+ private:
+  std::string _pointer;
 };
 
 // A screen point, or the scene object whose screen centre it is.
@@ -80,6 +86,7 @@ struct ScenarioScript {
 
   // Throws ScenarioError.
   static ScenarioScript Parse(const Json& root);
+  // As Parse, with the file and line in the message ("visit.json:12: step 3: ...").
   static ScenarioScript Load(const std::filesystem::path& file);
 };
 

@@ -99,17 +99,26 @@ TEST(ScenarioScriptTest, StepsReadAsWritten) {
   EXPECT_EQ(script.steps[5].level, engine::LogLevel::Warning);
 }
 
-TEST(ScenarioScriptTest, AFileThatIsNotJsonSaysWhere) {
+TEST(ScenarioScriptTest, ErrorsInAFileNameItsLine) {
   TempDir folder;
-  const auto file = folder.path() / "broken.json";
-  std::ofstream(file) << "{\"steps\": [\n  {\"frames\": 1},\n  oops\n]}";
-
-  try {
-    ScenarioScript::Load(file);
-    FAIL() << "no error";
-  } catch (const ScenarioError& error) {
-    EXPECT_TRUE(std::string(error.what()).starts_with(file.string() + ": not valid JSON: ")) << error.what();
-    EXPECT_NE(std::string(error.what()).find("line 3"), std::string::npos) << error.what();
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"{\"steps\": [\n  {\"frames\": 1},\n  oops\n]}", ":3: /: invalid JSON: syntax error"},
+      {"{\"steps\": [\n  {\"frames\": 1},\n  {\"frames\": -2}\n]}",
+       ":3: step 1: /steps/1/frames: expected a whole number from 0, found the number -2"},
+  };
+  const auto file = folder.path() / "script.json";
+  for (const Case& test : cases) {
+    std::ofstream(file) << test.text;
+    try {
+      ScenarioScript::Load(file);
+      ADD_FAILURE() << "no error for " << test.text;
+    } catch (const ScenarioError& error) {
+      EXPECT_TRUE(std::string(error.what()).starts_with(file.string() + test.error)) << error.what();
+    }
   }
   EXPECT_THROW(ScenarioScript::Load(folder.path() / "missing.json"), ScenarioError);
 }
