@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/ImportCommand.h"
+#include "app/ScenarioCommand.h"
 #include "app/ValidateCommand.h"
 
 namespace {
@@ -15,8 +16,9 @@ constexpr std::string_view kUsage =
     "panoramas with hotspots, texts, galleries, audio and games.\n"
     "\n"
     "Commands:\n"
-    "  validate <tour-folder>   check a tour: print every problem, or a summary\n"
-    "  import <table.csv>       content table (CSV) to content assets (see docs/import.md)\n"
+    "  validate <tour-folder>    check a tour: print every problem, or a summary\n"
+    "  import <table.csv>        content table (CSV) to content assets (see docs/import.md)\n"
+    "  scenario <tour> <script>  play a script of inputs and checks against a tour (docs/scenario.md)\n"
     "\n"
     "Options:\n"
     "  --help       show this help and exit\n"
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "import") return promenade::app::RunImport(argc - 2, argv + 2);
+  if (command == "scenario") return promenade::RunScenarioCommand(argc, argv);
   std::cerr << "promenade: unknown command '" << command << "'\n\n" << kUsage;
   return 2;
 }

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsRaycaster.h"
 
 #include "engine/physics/Physics.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
 
 namespace engine {
@@ -15,3 +16,6 @@ std::vector<RaycastHit> PhysicsRaycaster::RaycastAll(const Vector2& screenPoint)
 }
 
 }  // namespace engine
+
+REFLECT_CLASS(engine::PhysicsRaycaster, engine::Component)
+    .property("eventMask", &engine::PhysicsRaycaster::eventMask, &engine::PhysicsRaycaster::SetEventMask);

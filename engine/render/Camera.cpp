@@ -5,6 +5,7 @@
 
 #include "engine/render/RenderScene.h"
 #include "engine/render/Screen.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -92,3 +93,16 @@ Vector3 Camera::ScreenToWorldPoint(const Vector3& screenPoint) const {
 }
 
 }  // namespace engine
+
+// Registered so that scenes in tour files can hold their cameras.
+REFLECT_ENUM(engine::CameraClearFlags, SolidColor, Depth, Nothing);
+REFLECT_CLASS(engine::Camera, engine::Component)
+    .property("fieldOfView", &engine::Camera::fieldOfView, &engine::Camera::SetFieldOfView)
+    .property("orthographic", &engine::Camera::orthographic, &engine::Camera::SetOrthographic)
+    .property("orthographicSize", &engine::Camera::orthographicSize, &engine::Camera::SetOrthographicSize)
+    .property("nearClipPlane", &engine::Camera::nearClipPlane, &engine::Camera::SetNearClipPlane)
+    .property("farClipPlane", &engine::Camera::farClipPlane, &engine::Camera::SetFarClipPlane)
+    .property("depth", &engine::Camera::depth, &engine::Camera::SetDepth)
+    .property("cullingMask", &engine::Camera::cullingMask, &engine::Camera::SetCullingMask)
+    .property("clearFlags", &engine::Camera::clearFlags, &engine::Camera::SetClearFlags)
+    .property("backgroundColor", &engine::Camera::backgroundColor, &engine::Camera::SetBackgroundColor);

@@ -1,0 +1,107 @@
+#include "app/ScenarioCommand.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/platform/Window.h"
+#include "engine/scenario/ScenarioRunner.h"
+#include "engine/scene/World.h"
+
+namespace promenade {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: promenade scenario <tour-folder> <script.json> [-o <folder>] [--size <width>x<height>]\n"
+    "\n"
+    "Plays a script of inputs and checks against a tour, offscreen (docs/scenario.md).\n"
+    "  -o <folder>     where screenshots are written (default: the current folder)\n"
+    "  --size WxH      the screen size in pixels (default: 1280x720)\n";
+
+struct Arguments {
+  std::filesystem::path tour, script, output = ".";
+  int width = 1280, height = 720;
+};
+
+std::optional<Arguments> Parse(int argc, char** argv) {
+  Arguments arguments;
+  int positional = 0;
+  for (int i = 2; i < argc; ++i) {
+    std::string_view argument = argv[i];
+    if ((argument == "-o" || argument == "--output") && i + 1 < argc) {
+      arguments.output = argv[++i];
+    } else if (argument == "--size" && i + 1 < argc) {
+      int width = 0, height = 0;
+      char end = 0;
+      if (std::sscanf(argv[++i], "%dx%d%c", &width, &height, &end) != 2 || width < 1 || height < 1 || width > 8192 ||
+          height > 8192)
+        return std::nullopt;
+      arguments.width = width;
+      arguments.height = height;
+    } else if (!argument.starts_with("-") && positional < 2) {
+      (positional++ == 0 ? arguments.tour : arguments.script) = argv[i];
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (positional != 2) return std::nullopt;
+  return arguments;
+}
+
+// In sanitizer builds: SDL and Mesa unload EGL and the driver with the
+// context, before the leak checker reads the stacks of their own leftovers;
+// kept mapped, those can be named and suppressed (.ci/lsan.supp).
+void KeepGraphicsDriversLoaded() {
+#if defined(__SANITIZE_ADDRESS__)
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        if (*info->dlpi_name) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+#endif
+}
+
+}  // namespace
+
+int RunScenarioCommand(int argc, char** argv) {
+  std::optional<Arguments> arguments = Parse(argc, argv);
+  if (!arguments) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  try {
+    const engine::ScenarioScript script = engine::ScenarioScript::Load(arguments->script);
+    engine::Window window(engine::WindowOptions{.title = "Promenade scenario",
+                                                .width = arguments->width,
+                                                .height = arguments->height,
+                                                .headless = true,
+                                                .vsync = false});
+    KeepGraphicsDriversLoaded();
+    engine::World world;
+    engine::ScenarioRunner runner(world, window, {.outputFolder = arguments->output, .out = &std::cout});
+    if (auto error = runner.Open(arguments->tour)) {
+      std::cerr << "promenade scenario: " << *error << "\n";
+      return 2;
+    }
+    engine::ScenarioResult result = runner.Run(script);
+    std::cerr << "promenade scenario: " << result.stepsRun << " steps, " << result.failures << " failed\n";
+    return result.passed() ? 0 : 1;
+  } catch (const engine::ScenarioError& error) {
+    std::cerr << "promenade scenario: " << error.what() << "\n";
+  } catch (const engine::GraphicsUnavailable& error) {
+    std::cerr << "promenade scenario: no offscreen graphics: " << error.what() << "\n";
+  }
+  return 2;
+}
+
+}  // namespace promenade

@@ -1,0 +1,374 @@
+#include "engine/scenario/ScenarioRunner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/geo/LocationService.h"
+#include "engine/geo/ScriptedLocationSource.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/platform/Window.h"
+#include "engine/reflect/Registry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/scenario/SceneReferences.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+
+namespace engine {
+
+// A step that cannot be carried out: no such object, field or method.
+struct ScenarioRunner::StepFailure {
+  std::string error;
+};
+
+namespace {
+
+constexpr std::size_t kLogLinesShown = 5;
+
+// Numbers within the tolerance, lists and objects member by member, the rest exactly.
+bool Matches(const Json& expected, const Json& actual, double tolerance) {
+  if (expected.is_number() && actual.is_number())
+    return std::abs(expected.get<double>() - actual.get<double>()) <= tolerance;
+  if (expected.is_array() && actual.is_array()) {
+    if (expected.size() != actual.size()) return false;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+      if (!Matches(expected[i], actual[i], tolerance)) return false;
+    return true;
+  }
+  if (expected.is_object() && actual.is_object()) {
+    if (expected.size() != actual.size()) return false;
+    for (const auto& [key, value] : expected.items())
+      if (!actual.contains(key) || !Matches(value, actual[key], tolerance)) return false;
+    return true;
+  }
+  return expected == actual;
+}
+
+// What a scene object shows of itself besides its components' fields.
+Json ObjectFields(const GameObject& object) {
+  Json components = Json::array();
+  for (const auto& component : object.components()) {
+    if (component->destroyed()) continue;
+    const reflect::ClassInfo* info = reflect::Registry::Instance().ClassOf(*component);
+    components.push_back(info ? info->name() : component->TypeName());
+  }
+  return {{"name", object.name()},
+          {"active", object.activeSelf()},
+          {"activeInHierarchy", object.activeInHierarchy()},
+          {"layer", object.layer()},
+          {"components", components}};
+}
+
+std::string ClassNameOf(const Object& object) {
+  const reflect::ClassInfo* info = reflect::Registry::Instance().ClassOf(object);
+  return info ? info->name() : object.TypeName();
+}
+
+std::string ProblemText(const Problems& problems) {
+  std::string text;
+  for (const Problem& problem : problems)
+    text += (text.empty() ? "" : "; ") + (problem.path.empty() ? "" : problem.path + ": ") + problem.message;
+  return text;
+}
+
+// The camera a visitor looks through: the main camera, else the one drawn on top.
+Camera* ViewingCamera(World& world) {
+  if (Camera* main = Camera::main(world)) return main;
+  Camera* top = nullptr;
+  for (Camera* camera : Camera::allCameras(world))
+    if (!top || camera->depth() >= top->depth()) top = camera;
+  return top;
+}
+
+}  // namespace
+
+ScenarioRunner::ScenarioRunner(World& world, Window& window, ScenarioOptions options)
+    : _world(world),
+      _window(window),
+      _options(std::move(options)),
+      _out(_options.out ? *_options.out : std::cout),
+      _clock(std::make_shared<ManualClock>()),
+      _renderer(world, window),
+      _uiRenderer(world, _renderer),
+      _store(AssetStore::Of(world)) {
+  _world.SetClock(_clock);
+}
+
+ScenarioRunner::~ScenarioRunner() = default;
+
+std::optional<std::string> ScenarioRunner::Open(const std::filesystem::path& tourFolder) {
+  if (!_store.Open(tourFolder)) return "cannot read " + (tourFolder / "tour.json").string();
+  const std::string& scene = _store.tour().startScene;
+  if (scene.empty()) return (tourFolder / "tour.json").string() + " names no start scene";
+  _store.LoadScene(scene);
+  // The device position comes from the script alone, never from this machine's gpsd.
+  for (auto* service : _world.FindObjectsOfType<geo::LocationService>(true))
+    service->SetSource(std::make_unique<geo::ScriptedLocationSource>());
+  return std::nullopt;
+}
+
+ScenarioResult ScenarioRunner::Run(const ScenarioScript& script) {
+  _result = {};
+  for (const ScenarioStep& step : script.steps) {
+    try {
+      RunStep(step, script.frameStep);
+    } catch (const StepFailure& failure) {
+      Fail(step, {{"error", failure.error}});
+    }
+    ++_result.stepsRun;
+  }
+  _out.flush();
+  return _result;
+}
+
+void ScenarioRunner::RunStep(const ScenarioStep& step, float frameStep) {
+  using Kind = ScenarioStep::Kind;
+  Input& input = Input::Of(_world);
+  switch (step.kind) {
+    case Kind::Label:
+      return;
+    case Kind::Frames:
+      return Frames(step.frames, frameStep);
+    case Kind::PointerDown:
+      input.InjectPointerDown(ScreenPointOf(step.at), step.button);
+      return Frames(1, frameStep);
+    case Kind::PointerMove:
+      input.InjectPointerMove(ScreenPointOf(step.at));
+      return Frames(1, frameStep);
+    case Kind::PointerUp:
+      input.InjectPointerUp(ScreenPointOf(step.at), step.button);
+      return Frames(1, frameStep);
+    case Kind::Tap:
+      return Press(step.at, step.button, frameStep);
+    case Kind::Drag: {
+      const Vector2 from = ScreenPointOf(step.at), to = ScreenPointOf(step.to);
+      input.InjectPointerDown(from, step.button);
+      Frames(1, frameStep);
+      for (int i = 1; i <= step.frames; ++i) {
+        input.InjectPointerMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(step.frames)));
+        Frames(1, frameStep);
+      }
+      input.InjectPointerUp(to, step.button);
+      return Frames(1, frameStep);
+    }
+    case Kind::Wheel:
+      if (step.at.point || !step.at.object.is_null()) input.InjectPointerMove(ScreenPointOf(step.at));
+      input.InjectWheel(step.notches);
+      return Frames(1, frameStep);
+    case Kind::Key:
+      input.InjectKeyDown(step.key);
+      Frames(1, frameStep);
+      input.InjectKeyUp(step.key);
+      return Frames(1, frameStep);
+    case Kind::Gyroscope:
+      input.InjectGyroscopeAttitude(step.attitude);
+      return Frames(1, frameStep);
+    case Kind::Location:
+      SetLocation(step.location);
+      return Frames(1, frameStep);
+    case Kind::Call:
+      return Call(step);
+    case Kind::Set:
+      return Set(step);
+    case Kind::Screenshot:
+      return Screenshot(step);
+    case Kind::Dump:
+      return Dump(step);
+    case Kind::Expect:
+      return Expect(step);
+    case Kind::ExpectLog:
+      return ExpectLog(step);
+  }
+}
+
+void ScenarioRunner::Frames(int count, float frameStep) {
+  for (int i = 0; i < count; ++i) {
+    _window.PumpEvents(nullptr);  // the script is the only input
+    _clock->Advance(std::chrono::duration<double>(frameStep));
+    _world.Step(frameStep);
+  }
+}
+
+void ScenarioRunner::Press(const ScreenTarget& at, int button, float frameStep) {
+  const Vector2 point = ScreenPointOf(at);
+  Input::Of(_world).InjectPointerDown(point, button);
+  Frames(1, frameStep);
+  Input::Of(_world).InjectPointerUp(point, button);
+  Frames(1, frameStep);
+}
+
+Vector2 ScenarioRunner::ScreenPointOf(const ScreenTarget& target) {
+  if (target.point) return *target.point;
+  Object& found = Target(target.object);
+  if (auto* component = dynamic_cast<Component*>(&found)) return ScreenCentreOf(component->gameObject());
+  return ScreenCentreOf(dynamic_cast<GameObject&>(found));  // an $object reference names one or the other
+}
+
+Vector2 ScenarioRunner::ScreenCentreOf(GameObject& object) {
+  const std::string name = "\"" + PathOf(object) + "\"";
+  if (!object.activeInHierarchy()) throw StepFailure{name + " is not active, so it is not on the screen"};
+  Vector3 centre = object.transform().position();
+  Camera* camera = nullptr;
+  if (auto* rect = dynamic_cast<ui::RectTransform*>(&object.transform())) {
+    ui::UISystem::Of(_world).UpdateLayout();
+    auto corners = rect->GetWorldCorners();
+    centre = (corners[0] + corners[2]) * 0.5f;
+    ui::Canvas* canvas = object.GetComponentInParent<ui::Canvas>();
+    if (!canvas) throw StepFailure{name + " has a UI rectangle but no canvas above it"};
+    ui::Canvas& root = canvas->rootCanvas();
+    if (root.renderMode == ui::Canvas::RenderMode::ScreenSpaceOverlay) return Vector2(centre.x, centre.y);
+    if (root.renderMode == ui::Canvas::RenderMode::ScreenSpaceCamera) camera = root.worldCamera.get();
+  } else if (auto* box = object.GetComponent<BoxCollider>()) {
+    centre = object.transform().TransformPoint(box->center());
+  } else if (auto* filter = object.GetComponent<MeshFilter>(); filter && filter->mesh()) {
+    centre = object.transform().TransformPoint(filter->mesh()->bounds().center);
+  }
+  if (!camera) camera = ViewingCamera(_world);
+  if (!camera) throw StepFailure{"no camera shows " + name};
+  Vector3 screen = camera->WorldToScreenPoint(centre);
+  if (!(screen.z > 0)) throw StepFailure{name + " is behind the camera"};
+  return Vector2(screen.x, screen.y);
+}
+
+Object& ScenarioRunner::Target(const Json& reference) {
+  Problems problems;
+  reflect::Resolution found = SceneReferences(_store, problems).Find(reference);
+  if (!found.object) throw StepFailure{found.error};
+  return *found.object;
+}
+
+void ScenarioRunner::SetLocation(Vector2 location) {
+  auto services = _world.FindObjectsOfType<geo::LocationService>(true);
+  if (services.empty()) throw StepFailure{"no LocationService in the scene"};
+  for (auto* service : services) {
+    auto* scripted = dynamic_cast<geo::ScriptedLocationSource*>(service->source());
+    if (!scripted) {
+      auto source = std::make_unique<geo::ScriptedLocationSource>();
+      scripted = source.get();
+      service->SetSource(std::move(source));
+    }
+    scripted->Push({location.x, location.y});
+  }
+}
+
+void ScenarioRunner::Call(const ScenarioStep& step) {
+  Object& target = Target(step.target);
+  const reflect::ClassInfo* info = reflect::Registry::Instance().ClassOf(target);
+  const reflect::MethodInfo* method = info ? info->FindMethod(step.member) : nullptr;
+  if (!method) throw StepFailure{"unknown method \"" + step.member + "\" of " + ClassNameOf(target)};
+  const std::string called = "the method \"" + step.member + "\" of " + ClassNameOf(target);
+  if (method->arity() == 0 && step.value) throw StepFailure{called + " takes no argument"};
+  if (method->arity() == 1 && !step.value)
+    throw StepFailure{called + " takes " + method->argument()->typeName + ": give it an \"arg\""};
+  std::shared_ptr<void> argument;
+  if (step.value) {
+    Problems problems;
+    SceneReferences context(_store, problems);
+    argument = method->argument()->read(*step.value, context);
+    context.Finish();
+    if (!problems.empty()) throw StepFailure{"arg: " + ProblemText(problems)};
+  }
+  try {
+    method->Invoke(target, argument.get());
+  } catch (const std::exception& error) {
+    throw StepFailure{called + " failed: " + error.what()};
+  }
+}
+
+void ScenarioRunner::Set(const ScenarioStep& step) {
+  Object& target = Target(step.target);
+  const reflect::ClassInfo* info = reflect::Registry::Instance().ClassOf(target);
+  const reflect::FieldInfo* field = info ? info->FindField(step.member) : nullptr;
+  if (!field) throw StepFailure{"unknown field \"" + step.member + "\" of " + ClassNameOf(target)};
+  Problems problems;
+  SceneReferences context(_store, problems);
+  field->Read(field->owner().CastObject(target), *step.value, context);
+  context.Finish();
+  if (!problems.empty()) throw StepFailure{"value: " + ProblemText(problems)};
+}
+
+Json ScenarioRunner::FieldValue(const ScenarioStep& step) {
+  Object& target = Target(step.target);
+  const reflect::ClassInfo* info = reflect::Registry::Instance().ClassOf(target);
+  SceneReferenceWriter writer(_store);
+  if (const reflect::FieldInfo* field = info ? info->FindField(step.member) : nullptr)
+    return field->Write(field->owner().CastObject(target), writer);
+  if (auto* object = dynamic_cast<GameObject*>(&target)) {
+    Json fields = ObjectFields(*object);
+    if (fields.contains(step.member)) return fields[step.member];
+  }
+  throw StepFailure{"unknown field \"" + step.member + "\" of " + ClassNameOf(target)};
+}
+
+void ScenarioRunner::Dump(const ScenarioStep& step) {
+  Object& target = Target(step.target);
+  const reflect::ClassInfo* info = reflect::Registry::Instance().ClassOf(target);
+  SceneReferenceWriter writer(_store);
+  Json fields = Json::object();
+  if (auto* object = dynamic_cast<GameObject*>(&target)) fields = ObjectFields(*object);
+  if (info) {
+    Json written = info->WriteFields(target, writer);
+    for (auto& [key, value] : written.items()) fields[key] = value;
+  }
+  Report(step, {{"dump", step.target}, {"class", ClassNameOf(target)}, {"fields", fields}});
+}
+
+void ScenarioRunner::Expect(const ScenarioStep& step) {
+  Json actual = FieldValue(step);
+  if (Matches(*step.value, actual, step.tolerance)) return;
+  Json details = {{"target", step.target}, {"field", step.member}, {"expected", *step.value}, {"actual", actual}};
+  if (step.tolerance > 0) details["tolerance"] = step.tolerance;
+  Fail(step, std::move(details));
+}
+
+void ScenarioRunner::ExpectLog(const ScenarioStep& step) {
+  const std::vector<LogEntry>& entries = _log.entries();
+  for (std::size_t i = _logChecked; i < entries.size(); ++i) {
+    const LogEntry& entry = entries[i];
+    if (step.level && entry.level != *step.level) continue;
+    bool matched = step.prefix ? entry.message.starts_with(step.message) : entry.message == step.message;
+    if (!matched) continue;
+    _logChecked = i + 1;  // the next expectation looks after this line
+    return;
+  }
+  Json recent = Json::array();
+  const std::size_t last = entries.size() > kLogLinesShown ? entries.size() - kLogLinesShown : 0;
+  for (std::size_t i = std::max(_logChecked, last); i < entries.size(); ++i)
+    recent.push_back({{"level", LevelName(entries[i].level)}, {"message", entries[i].message}});
+  Json details = {{step.prefix ? "prefix" : "message", step.message}};
+  if (step.level) details["level"] = LevelName(*step.level);
+  details["recent"] = std::move(recent);
+  Fail(step, std::move(details));
+}
+
+void ScenarioRunner::Screenshot(const ScenarioStep& step) {
+  const std::filesystem::path file = _options.outputFolder / step.file;
+  std::error_code error;
+  std::filesystem::create_directories(file.parent_path(), error);
+  try {
+    _renderer.SaveScreenshot(file);
+  } catch (const ImageError& failure) {
+    throw StepFailure{failure.what()};
+  }
+}
+
+void ScenarioRunner::Report(const ScenarioStep& step, Json line) {
+  Json full = {{"step", step.index}};
+  if (step.label) full["label"] = *step.label;
+  for (auto& [key, value] : line.items()) full[key] = value;
+  _out << full.dump() << "\n";
+}
+
+void ScenarioRunner::Fail(const ScenarioStep& step, Json details) {
+  ++_result.failures;
+  Json line = {{"failed", step.action}};
+  for (auto& [key, value] : details.items()) line[key] = value;
+  Report(step, std::move(line));
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+// A scenario script: the steps of a scripted run of a tour, read from JSON
+// (docs/scenario.md). The whole script is checked before anything runs, so a
+// malformed one is refused with the step's index and JSON path.
+//
+//   {"frameStep": 0.0166667, "steps": [{"frames": 10}, {"tap": {"at": [640, 360]}}, {"screenshot": "a.png"}]}
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/reflect/Json.h"
+
+namespace engine {
+
+// "step 3: /steps/3/tap/at: expected ..."; or a problem with the file itself.
+class ScenarioError : public std::runtime_error {
+ public:
+  explicit ScenarioError(const std::string& message, std::string pointer = {})
+      : std::runtime_error(message), _pointer(std::move(pointer)) {}
+  // Where in the script (a JSON pointer, "/steps/3/tap/at"); empty when unknown.
+  const std::string& pointer() const { return _pointer; }
+
+ private:
+  std::string _pointer;
+};
+
+// A screen point, or the scene object whose screen centre it is.
+struct ScreenTarget {
+  std::optional<Vector2> point;
+  Json object;  // {"$object": path}, when there is no point
+};
+
+struct ScenarioStep {
+  enum class Kind {
+    Label,  // metadata only
+    Frames,
+    PointerDown,
+    PointerMove,
+    PointerUp,
+    Tap,
+    Drag,
+    Wheel,
+    Key,
+    Gyroscope,
+    Location,
+    Call,
+    Set,
+    Screenshot,
+    Dump,
+    Expect,
+    ExpectLog,
+  };
+
+  Kind kind = Kind::Label;
+  std::size_t index = 0;
+  std::string action;  // the step's key ("tap"), for reports
+  std::optional<std::string> label;
+
+  int frames = 0;            // Frames; Drag: the moves between press and release
+  ScreenTarget at, to;       // pointer steps: at; Drag: at (from) and to
+  int button = 0;
+  float notches = 0;
+  std::string key;
+  Quaternion attitude;
+  Vector2 location{0, 0};    // longitude, latitude
+  Json target;               // a reference ({"$object", "$component"} or {"$ref"})
+  std::string member;        // the method or field
+  std::optional<Json> value; // the argument, the value set or the value expected
+  double tolerance = 0;
+  std::string file;          // Screenshot
+  std::optional<LogLevel> level;
+  std::string message;
+  bool prefix = false;
+};
+
+struct ScenarioScript {
+  static constexpr float kDefaultFrameStep = 1.0f / 60.0f;
+
+  float frameStep = kDefaultFrameStep;
+  std::vector<ScenarioStep> steps;
+
+  // Throws ScenarioError.
+  static ScenarioScript Parse(const Json& root);
+  // As Parse, with the file and line in the message ("visit.json:12: step 3: ...").
+  static ScenarioScript Load(const std::filesystem::path& file);
+};
+
+}  // namespace engine

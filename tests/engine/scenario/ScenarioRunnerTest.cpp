@@ -1,0 +1,315 @@
+// Scripts played against the fixture tour tests/fixtures/scenario: a camera,
+// a 3D statue with a box collider, an overlay canvas with a label and a button
+// whose click sets the label's text through a stored call.
+#include "engine/scenario/ScenarioRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/geo/LocationService.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Window.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/ui/EventHandlers.h"
+#include "tests/support/RenderTest.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TourClasses.h"
+
+namespace promenade::testing {
+
+// Counts what reaches the statue: clicks routed through the camera's ray
+// caster, Escape presses and wheel notches; Say logs its argument.
+class ScenarioProbe : public engine::Component, public engine::ui::IPointerClickHandler {
+ public:
+  int clicks = 0;
+  int escapes = 0;
+  float wheel = 0;
+
+  void OnPointerClick(engine::ui::PointerEventData&) override { ++clicks; }
+  void Say(const std::string& line) { engine::Log(line); }
+
+ protected:
+  void Update() override {
+    const engine::Input& input = engine::Input::Of(world());
+    if (input.GetKeyDown("Escape")) ++escapes;
+    wheel += input.mouseScrollDelta().y;
+  }
+};
+
+}  // namespace promenade::testing
+
+using promenade::testing::ScenarioProbe;
+REFLECT_CLASS(ScenarioProbe, engine::Component)
+    .field("clicks", &ScenarioProbe::clicks)
+    .field("escapes", &ScenarioProbe::escapes)
+    .field("wheel", &ScenarioProbe::wheel)
+    .method("Say", &ScenarioProbe::Say);
+
+namespace promenade::testing {
+namespace {
+
+using engine::Json;
+
+constexpr int kWidth = 320, kHeight = 240;
+
+class ScenarioRunnerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    try {
+      window = std::make_unique<engine::Window>(engine::WindowOptions{
+          .title = "Promenade scenario tests", .width = kWidth, .height = kHeight, .headless = true, .vsync = false});
+      RenderTest::KeepGraphicsDriversLoaded();
+    } catch (const engine::GraphicsUnavailable& error) {
+      unavailable = error.what();
+    }
+  }
+  static void TearDownTestSuite() { window.reset(); }
+
+  void SetUp() override {
+    if (!window) GTEST_SKIP() << "Offscreen OpenGL ES is not available here: " << unavailable;
+    // Made before the tour opens, so the run sees the location service.
+    service = &world.CreateGameObject("Map").AddComponent<engine::geo::LocationService>();
+    runner = std::make_unique<engine::ScenarioRunner>(world, *window,
+                                                      engine::ScenarioOptions{.outputFolder = output.path(), .out = &out});
+    auto problem = runner->Open(std::filesystem::path(PROMENADE_SOURCE_DIR) / tour);
+    ASSERT_FALSE(problem) << *problem;
+    if (auto* statue = world.Find("Statue")) probe = &statue->AddComponent<ScenarioProbe>();
+  }
+
+  engine::ScenarioResult Play(std::string_view steps) {
+    return runner->Run(engine::ScenarioScript::Parse(Json::parse("{\"steps\": " + std::string(steps) + "}")));
+  }
+
+  std::vector<Json> Lines() const {
+    std::vector<Json> lines;
+    std::istringstream text(out.str());
+    for (std::string line; std::getline(text, line);) lines.push_back(Json::parse(line));
+    return lines;
+  }
+
+  static inline std::unique_ptr<engine::Window> window;
+  static inline std::string unavailable;
+  std::string tour = "tests/fixtures/scenario";
+  TempDir output;
+  std::ostringstream out;
+  engine::World world;
+  engine::geo::LocationService* service = nullptr;
+  std::unique_ptr<engine::ScenarioRunner> runner;
+  ScenarioProbe* probe = nullptr;
+};
+
+constexpr const char* kLabel = R"({"$object": "Canvas/Label", "$component": "Text"})";
+
+std::string ExpectLabel(std::string_view text) {
+  return std::string(R"({"expect": {"target": )") + kLabel + R"(, "field": "text", "equals": ")" + std::string(text) + "\"}}";
+}
+
+TEST_F(ScenarioRunnerTest, ATapOnTheButtonRunsItsStoredCall) {
+  auto result = Play("[" + ExpectLabel("Waiting") + R"(, {"tap": {"at": {"$object": "Canvas/Visit"}}}, )" +
+                     ExpectLabel("Clicked") + "]");
+
+  EXPECT_TRUE(result.passed());
+  EXPECT_EQ(result.stepsRun, 3u);
+  EXPECT_TRUE(out.str().empty()) << out.str();
+}
+
+TEST_F(ScenarioRunnerTest, ATapBesideTheButtonLeavesTheLabel) {
+  auto result = Play(R"([{"tap": {"at": [10, 10]}}, )" + ExpectLabel("Waiting") + "]");
+
+  EXPECT_TRUE(result.passed()) << out.str();
+}
+
+TEST_F(ScenarioRunnerTest, AFailedExpectationPrintsOneLineAndTheRunGoesOn) {
+  auto result = Play(R"([{"label": "wrong on purpose", "expect": {"target": )" + std::string(kLabel) +
+                     R"(, "field": "text", "equals": "Clicked"}}, {"frames": 3}])");
+
+  EXPECT_EQ(result.failures, 1u);
+  EXPECT_EQ(result.stepsRun, 2u);
+  ASSERT_EQ(Lines().size(), 1u);
+  EXPECT_EQ(Lines()[0], Json::parse(R"({"step": 0, "label": "wrong on purpose", "failed": "expect",
+      "target": {"$object": "Canvas/Label", "$component": "Text"}, "field": "text",
+      "expected": "Clicked", "actual": "Waiting"})"));
+  EXPECT_EQ(world.frameCount(), 3);
+}
+
+TEST_F(ScenarioRunnerTest, NumbersMatchWithinTheTolerance) {
+  struct Case {
+    const char* equals;
+    double tolerance;
+    bool passes;
+  };
+  const Case cases[] = {{"[10, 20]", 0, true}, {"[10.04, 19.96]", 0.05, true}, {"[10.2, 20]", 0.05, false},
+                        {"[10, 20, 0]", 1, false}, {"\"10, 20\"", 1, false}};
+  Play(R"([{"set": {"target": {"$object": "Canvas/Visit", "$component": "RectTransform"}, "field": "anchoredPosition", "value": [10, 20]}}])");
+  for (const Case& test : cases) {
+    auto result = Play(std::string(R"([{"expect": {"target": {"$object": "Canvas/Visit", "$component": "RectTransform"},
+        "field": "anchoredPosition", "equals": )") + test.equals + ", \"tolerance\": " + std::to_string(test.tolerance) + "}}]");
+    EXPECT_EQ(result.passed(), test.passes) << test.equals;
+  }
+}
+
+TEST_F(ScenarioRunnerTest, ATapOnA3DObjectHitsItThroughTheCamera) {
+  auto result = Play(R"([{"tap": {"at": {"$object": "Statue"}}}, {"tap": {"at": [5, 5]}},
+      {"expect": {"target": {"$object": "Statue", "$component": "ScenarioProbe"}, "field": "clicks", "equals": 1}}])");
+
+  EXPECT_TRUE(result.passed()) << out.str();
+}
+
+TEST_F(ScenarioRunnerTest, A3DObjectsScreenCentreIsItsColliderItsMeshOrItsPosition) {
+  auto& mesh = world.Own(std::make_unique<engine::Mesh>());
+  mesh.SetBounds(engine::Bounds({0, 2, 0}, {1, 1, 1}));
+  auto& plinth = world.CreateGameObject("Plinth");
+  plinth.transform().SetPosition({-1, 0, 8});
+  plinth.AddComponent<engine::MeshFilter>().SetMesh(&mesh);
+  world.CreateGameObject("Marker").transform().SetPosition({0, -1, 6});
+  const engine::Camera& camera = *engine::Camera::allCameras(world).front();
+  struct Case {
+    const char* object;
+    engine::Vector3 centre;
+  };
+  const Case cases[] = {{"Statue", {2, 1, 10}}, {"Plinth", {-1, 2, 8}}, {"Marker", {0, -1, 6}}};
+  for (const Case& test : cases) {
+    Play(std::string(R"([{"pointerMove": {"at": {"$object": ")") + test.object + R"("}}}])");
+    engine::Vector3 expected = camera.WorldToScreenPoint(test.centre);
+    engine::Vector2 at = engine::Input::Of(world).mousePosition();
+    EXPECT_NEAR(at.x, expected.x, 0.01) << test.object;
+    EXPECT_NEAR(at.y, expected.y, 0.01) << test.object;
+  }
+  world.Find("Marker")->transform().SetPosition({0, 0, -3});
+  Play(R"([{"tap": {"at": {"$object": "Marker"}}}])");
+  EXPECT_EQ(Lines().at(0)["error"], "\"Marker\" is behind the camera");
+}
+
+TEST_F(ScenarioRunnerTest, FieldsAndMethodsThroughTheRegistry) {
+  auto result = Play(std::string(R"([{"set": {"target": )") + kLabel + R"(, "field": "text", "value": "Set"}}, )" +
+                     ExpectLabel("Set") + R"(, {"call": {"target": {"$object": "Canvas/Visit"}, "method": "SetActive", "arg": false}},
+      {"expect": {"target": {"$object": "Canvas/Visit"}, "field": "activeInHierarchy", "equals": false}},
+      {"tap": {"at": {"$object": "Canvas/Visit"}}}])");
+
+  EXPECT_EQ(result.failures, 1u);
+  ASSERT_EQ(Lines().size(), 1u);
+  EXPECT_EQ(Lines()[0], Json::parse(R"({"step": 4, "failed": "tap", "error": "\"Canvas/Visit\" is not active, so it is not on the screen"})"));
+}
+
+TEST_F(ScenarioRunnerTest, StepsThatCannotBeCarriedOutSayWhy) {
+  struct Case {
+    const char* step;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"tap": {"at": {"$object": "Canvas/Missing"}}})", "no scene object at \"Canvas/Missing\""},
+      {R"({"dump": {"$ref": "nothing"}})", "no asset has the id \"nothing\""},
+      {R"({"dump": {"$object": "Canvas", "$component": "Slider"}})", "unresolved reference: \"Canvas\" has no Slider component"},
+      {R"({"call": {"target": {"$object": "Canvas"}, "method": "Explode"}})", "unknown method \"Explode\" of GameObject"},
+      {R"({"call": {"target": {"$object": "Canvas"}, "method": "SetActive"}})",
+       "the method \"SetActive\" of GameObject takes true or false: give it an \"arg\""},
+      {R"({"call": {"target": {"$object": "Canvas"}, "method": "SetActive", "arg": 3}})",
+       "arg: expected true or false, found the number 3"},
+      {R"({"set": {"target": {"$object": "Canvas/Label", "$component": "Text"}, "field": "txet", "value": "x"}})",
+       "unknown field \"txet\" of Text"},
+      {R"({"expect": {"target": {"$object": "Canvas"}, "field": "colour", "equals": 1}})", "unknown field \"colour\" of GameObject"},
+  };
+  for (const Case& test : cases) {
+    out.str("");
+    auto result = Play(std::string("[") + test.step + "]");
+    EXPECT_EQ(result.failures, 1u) << test.step;
+    ASSERT_EQ(Lines().size(), 1u) << test.step;
+    EXPECT_EQ(Lines()[0]["error"], test.error) << test.step;
+  }
+}
+
+TEST_F(ScenarioRunnerTest, LogExpectationsMatchInOrder) {
+  auto result = Play(R"([{"call": {"target": {"$object": "Statue", "$component": "ScenarioProbe"}, "method": "Say", "arg": "Tour started"}},
+      {"call": {"target": {"$object": "Statue", "$component": "ScenarioProbe"}, "method": "Say", "arg": "Tour ended"}},
+      {"expectLog": {"message": "Tour started", "level": "info"}},
+      {"expectLog": {"prefix": "Tour e"}},
+      {"expectLog": {"message": "Tour started"}},
+      {"expectLog": {"prefix": "Tour", "level": "error"}}])");
+
+  EXPECT_EQ(result.failures, 2u);
+  auto lines = Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], Json::parse(R"({"step": 4, "failed": "expectLog", "message": "Tour started", "recent": []})"));
+  EXPECT_EQ(lines[1]["step"], 5);
+  EXPECT_EQ(lines[1]["level"], "error");
+}
+
+TEST_F(ScenarioRunnerTest, AScreenshotShowsTheSceneAndItsCanvas) {
+  auto result = Play(R"([{"frames": 1}, {"screenshot": "shots/start.png"}])");
+
+  ASSERT_TRUE(result.passed()) << out.str();
+  engine::Image shot = engine::LoadImageFile(output.path() / "shots/start.png");
+  ASSERT_EQ(shot.width, kWidth);
+  ASSERT_EQ(shot.height, kHeight);
+  auto pixel = [&](int x, int y) {
+    const std::uint8_t* p = &shot.pixels[(static_cast<std::size_t>(y) * shot.width + x) * shot.channels];
+    return std::vector<int>{p[0], p[1], p[2]};
+  };
+  EXPECT_EQ(pixel(kWidth / 2, kHeight / 2 - 40), (std::vector<int>{0xe0, 0xa0, 0x30}));  // the button
+  EXPECT_EQ(pixel(5, 5), (std::vector<int>{0x20, 0x40, 0x60}));                          // the camera's background
+}
+
+TEST_F(ScenarioRunnerTest, InputStepsReachTheScene) {
+  engine::Vector2 reported{0, 0};
+  service->OnLocationChanged.Add([&](engine::Vector2 position) { reported = position; });
+  auto result = Play(R"([{"key": "Escape"}, {"wheel": {"notches": 2, "at": [100, 100]}},
+      {"drag": {"from": [10, 10], "to": [110, 60], "frames": 5}},
+      {"gyroscope": [0, 90, 0]}, {"location": [2.3522, 48.8566]},
+      {"expect": {"target": {"$object": "Statue", "$component": "ScenarioProbe"}, "field": "escapes", "equals": 1}},
+      {"expect": {"target": {"$object": "Statue", "$component": "ScenarioProbe"}, "field": "wheel", "equals": 2}}])");
+
+  EXPECT_TRUE(result.passed()) << out.str();
+  const engine::Input& input = engine::Input::Of(world);
+  EXPECT_EQ(input.mousePosition(), engine::Vector2(110, 60));
+  EXPECT_EQ(world.frameCount(), 2 + 1 + 7 + 1 + 1);
+  EXPECT_TRUE(input.gyro().supported());
+  EXPECT_NEAR(input.gyro().attitude().eulerAngles().y, 90, 0.01);
+  EXPECT_NEAR(reported.x, 2.3522, 1e-4);
+  EXPECT_NEAR(reported.y, 48.8566, 1e-4);
+}
+
+TEST_F(ScenarioRunnerTest, ADumpPrintsTheFieldsWithReferencesInTourForm) {
+  auto result = Play(R"([{"dump": {"$object": "Canvas/Visit", "$component": "Button"}}, {"dump": {"$object": "Statue"}}])");
+
+  ASSERT_TRUE(result.passed());
+  auto lines = Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["class"], "Button");
+  EXPECT_EQ(lines[0]["fields"]["onClick"], Json::parse(R"([{"target": {"$object": "Canvas/Label", "$component": "Text"},
+      "method": "SetText", "arg": "Clicked"}])"));
+  EXPECT_EQ(lines[1]["fields"]["components"], Json::parse(R"(["Transform", "BoxCollider", "ScenarioProbe"])"));
+}
+
+// The small tour of the tour-loading tests: data assets that refer to each
+// other, media and templates.
+class ScenarioRunnerAssetsTest : public ScenarioRunnerTest {
+ protected:
+  ScenarioRunnerAssetsTest() { tour = "tests/fixtures/tours/small"; }
+};
+
+TEST_F(ScenarioRunnerAssetsTest, AssetsAreDumpedSetAndPassedByTheirIds) {
+  auto result = Play(R"([{"dump": {"$ref": "church"}},
+      {"set": {"target": {"$ref": "church"}, "field": "next", "value": {"$ref": "church"}}},
+      {"expect": {"target": {"$ref": "church"}, "field": "next", "equals": {"$ref": "church"}}},
+      {"set": {"target": {"$ref": "bridge"}, "field": "body", "value": {"$file": "media/church.txt"}}},
+      {"expect": {"target": {"$ref": "bridge"}, "field": "body", "equals": {"$file": "media/church.txt"}}},
+      {"call": {"target": {"$object": "Square/Fountain/Statue", "$component": "TestGuide"}, "method": "Greet", "arg": "friends"}}])");
+
+  EXPECT_TRUE(result.passed()) << out.str();
+  auto lines = Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], Json::parse(R"({"step": 0, "dump": {"$ref": "church"}, "class": "TestNote", "fields": {
+      "text": "Saint-Martin", "number": 1, "next": {"$ref": "bridge"}, "body": {"$file": "media/church.txt"}, "marker": null}})"));
+  EXPECT_EQ(world.State<Journal>().lines.back(), "Statue.Greet friends");
+}
+
+}  // namespace
+}  // namespace promenade::testing
