@@ -19,6 +19,7 @@
 #include "engine/render/ImageCodec.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/ui/EventHandlers.h"
+#include "tests/support/GraphicsLibraries.h"
 #include "tests/support/RenderTest.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TourClasses.h"
@@ -66,7 +67,7 @@ class ScenarioRunnerTest : public ::testing::Test {
     try {
       window = std::make_unique<engine::Window>(engine::WindowOptions{
           .title = "Promenade scenario tests", .width = kWidth, .height = kHeight, .headless = true, .vsync = false});
-      RenderTest::KeepGraphicsDriversLoaded();
+      promenade::testing::KeepGraphicsLibrariesLoaded();
     } catch (const engine::GraphicsUnavailable& error) {
       unavailable = error.what();
     }

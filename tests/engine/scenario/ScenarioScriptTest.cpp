@@ -106,7 +106,7 @@ TEST(ScenarioScriptTest, ErrorsInAFileNameItsLine) {
     const char* error;
   };
   const Case cases[] = {
-      {"{\"steps\": [\n  {\"frames\": 1},\n  oops\n]}", ":3: /: invalid JSON: syntax error"},
+      {"{\"steps\": [\n  {\"frames\": 1},\n  oops\n]}", ":3: invalid JSON: syntax error"},
       {"{\"steps\": [\n  {\"frames\": 1},\n  {\"frames\": -2}\n]}",
        ":3: step 1: /steps/1/frames: expected a whole number from 0, found the number -2"},
   };
