@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/ValidateCommand.h"
+
 namespace {
 
 constexpr std::string_view kUsage =
@@ -10,6 +12,9 @@ constexpr std::string_view kUsage =
     "\n"
     "A heritage-tour guide: a map of the tour, proximity notifications and 360-degree\n"
     "panoramas with hotspots, texts, galleries, audio and games.\n"
+    "\n"
+    "Commands:\n"
+    "  validate <tour-folder>   check a tour: print every problem, or a summary\n"
     "\n"
     "Options:\n"
     "  --help       show this help and exit\n"
@@ -26,6 +31,13 @@ int main(int argc, char** argv) {
   if (command == "--help" || command == "-h" || command == "help") {
     std::cout << kUsage;
     return 0;
+  }
+  if (command == "validate") {
+    if (argc != 3) {
+      std::cerr << "Usage: promenade validate <tour-folder>\n";
+      return 2;
+    }
+    return promenade::RunValidate(argv[2], std::cout, std::cerr);
   }
   if (command == "--version") {
     std::cout << "promenade " << PROMENADE_VERSION << "\n";

@@ -1,6 +1,7 @@
 #include "engine/assets/SceneBuilder.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -132,9 +133,14 @@ void SceneBuilder::AddComponent(GameObject& object, const Json& description) {
     return _context.Report("expected a component class, found " +
                            std::string(info->isAbstract() ? "the abstract class " : "the data class ") + info->name());
   }
-  Component& added = object.AddComponent(std::move(created));
+  Component* added = nullptr;
+  try {
+    added = &object.AddComponent(std::move(created));
+  } catch (const std::exception& refused) {  // the object does not take it (a second Pano, say)
+    return _context.Report(refused.what());
+  }
   ++_componentCount;
-  info->ReadFields(added, description, _context);
+  info->ReadFields(*added, description, _context);
 }
 
 }  // namespace engine

@@ -2,9 +2,14 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
+#include <vector>
 
 #include "engine/input/SdlInput.h"
+#include "engine/render/Gl.h"
 #include "engine/render/GraphicsDevice.h"
 
 namespace engine {
@@ -24,6 +29,80 @@ bool Set(const char* variable) {
 }
 
 }  // namespace
+
+// Hidden 1 x 1 windows with contexts that share the main context's objects,
+// lent to worker threads for uploads. Made and closed on the main thread.
+class Window::SharedContexts : public WorkerContexts {
+ public:
+  static constexpr int kCount = 4;
+
+  SharedContexts(SDL_Window* window, SDL_GLContext context) {
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+    for (int i = 0; i < kCount; ++i) {
+      SDL_Window* hidden = SDL_CreateWindow("Promenade upload", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+      SDL_GLContext shared = hidden ? SDL_GL_CreateContext(hidden) : nullptr;
+      SDL_GL_MakeCurrent(window, context);  // making a context makes it current
+      if (!shared) {
+        if (hidden) SDL_DestroyWindow(hidden);
+        break;
+      }
+      _slots.push_back({hidden, shared, false});
+    }
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+  }
+
+  bool empty() const { return _slots.empty(); }
+
+  // Waits for the contexts lent out, then destroys them all.
+  void Close() {
+    std::unique_lock lock(_mutex);
+    _closed = true;
+    _changed.notify_all();
+    _changed.wait(lock, [this] { return std::none_of(_slots.begin(), _slots.end(), [](const Slot& s) { return s.busy; }); });
+    for (Slot& slot : _slots) {
+      SDL_GL_DeleteContext(slot.context);
+      SDL_DestroyWindow(slot.window);
+    }
+    _slots.clear();
+  }
+
+  bool Acquire() override {
+    std::unique_lock lock(_mutex);
+    auto free = _slots.end();
+    _changed.wait(lock, [&] {
+      free = std::find_if(_slots.begin(), _slots.end(), [](const Slot& s) { return !s.busy; });
+      return _closed || free != _slots.end();
+    });
+    if (_closed || SDL_GL_MakeCurrent(free->window, free->context) != 0) return false;
+    free->busy = true;
+    held = static_cast<int>(free - _slots.begin());
+    return true;
+  }
+
+  void Release() override {
+    std::lock_guard lock(_mutex);
+    Slot& slot = _slots[static_cast<std::size_t>(held)];
+    SDL_GL_MakeCurrent(slot.window, nullptr);
+    slot.busy = false;
+    held = -1;
+    _changed.notify_all();
+  }
+
+ private:
+  struct Slot {
+    SDL_Window* window;
+    SDL_GLContext context;
+    bool busy;
+  };
+
+  static thread_local int held;  // the slot the calling thread holds
+  std::vector<Slot> _slots;
+  bool _closed = false;
+  std::mutex _mutex;
+  std::condition_variable _changed;
+};
+
+thread_local int Window::SharedContexts::held = -1;
 
 bool Window::HasDisplay() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY"); }
 
@@ -59,9 +138,13 @@ Window::Window(const WindowOptions& options) : _headless(options.headless.value_
   windowOpen = true;
   GraphicsDevice::ContextCreated();
   ReadDrawableSize();
+  _sharedContexts = std::make_shared<SharedContexts>(_window, _context);
+  if (!_sharedContexts->empty()) GraphicsDevice::SetWorkerContexts(_sharedContexts);
 }
 
 Window::~Window() {
+  GraphicsDevice::SetWorkerContexts(nullptr);
+  _sharedContexts->Close();  // waits for the workers to give theirs back
   GraphicsDevice::ContextLost();
   SDL_GL_MakeCurrent(_window, nullptr);
   SDL_GL_DeleteContext(_context);
@@ -91,7 +174,12 @@ bool Window::PumpEvents(Input* input) {
 }
 
 void Window::Present() {
-  if (!_headless) SDL_GL_SwapWindow(_window);
+  if (_headless) {
+    // Nothing to show, but the frame's commands must not pile up.
+    glFlush();
+  } else {
+    SDL_GL_SwapWindow(_window);
+  }
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // draw into SDL's offscreen driver (EGL on Mesa's llvmpipe), chosen by default
 // when there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set); an
 // SDL_VIDEODRIVER set in the environment still wins. One window at a time.
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -46,13 +47,16 @@ class Window {
   // Handles the waiting events: input goes to input (when given), size changes
   // update width() and height(). False once the user asked to quit.
   bool PumpEvents(Input* input);
-  // Shows the frame drawn; nothing to do headless.
+  // Shows the frame drawn; headless, only sends it to the GPU.
   void Present();
 
  private:
+  class SharedContexts;
+
   void ReadDrawableSize();
 
   SDL_Window* _window = nullptr;
+  std::shared_ptr<SharedContexts> _sharedContexts;
   void* _context = nullptr;
   bool _headless;
   bool _quit = false;

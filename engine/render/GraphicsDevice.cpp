@@ -1,6 +1,7 @@
 #include "engine/render/GraphicsDevice.h"
 
 #include <atomic>
+#include <mutex>
 
 #include "engine/render/Gl.h"
 
@@ -8,13 +9,15 @@ namespace engine {
 
 namespace {
 std::atomic<int> maxTexture{0};
-std::uint64_t currentGeneration = 0;
-bool current = false;
+std::atomic<std::uint64_t> currentGeneration{0};
+std::atomic<bool> current{false};
+std::mutex lenderMutex;
+std::shared_ptr<WorkerContexts> lender;
 }  // namespace
 
-bool GraphicsDevice::available() { return current; }
+bool GraphicsDevice::available() { return current.load(); }
 int GraphicsDevice::maxTextureSize() { return maxTexture.load(std::memory_order_relaxed); }
-std::uint64_t GraphicsDevice::generation() { return currentGeneration; }
+std::uint64_t GraphicsDevice::generation() { return currentGeneration.load(); }
 
 void GraphicsDevice::ContextCreated() {
   ++currentGeneration;
@@ -28,6 +31,25 @@ void GraphicsDevice::ContextLost() {
   ++currentGeneration;
   current = false;
   maxTexture.store(0, std::memory_order_relaxed);
+}
+
+void GraphicsDevice::SetWorkerContexts(std::shared_ptr<WorkerContexts> contexts) {
+  std::lock_guard lock(lenderMutex);
+  lender = std::move(contexts);
+}
+
+std::shared_ptr<WorkerContexts> GraphicsDevice::workerContexts() {
+  std::lock_guard lock(lenderMutex);
+  return lender;
+}
+
+bool GraphicsDevice::OnWorkerContext(const std::function<void()>& work) {
+  std::shared_ptr<WorkerContexts> contexts = workerContexts();
+  if (!contexts || !current || !contexts->Acquire()) return false;
+  work();
+  glFinish();
+  contexts->Release();
+  return true;
 }
 
 }  // namespace engine

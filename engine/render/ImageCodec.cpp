@@ -61,12 +61,12 @@ Image DecodeJpeg(std::span<const std::uint8_t> bytes, std::string* warning) {
   TurboJpeg jpeg(tjInitDecompress());
   JpegHeader header = ReadJpegHeader(jpeg, bytes);
   CheckSize(header.width, header.height);
-  Image image(header.width, header.height, 3);
+  Image image(header.width, header.height, 4);
   // Rows bottom-up, as textures want them; progressive files with absurd scan
   // counts are refused rather than decoded for minutes.
   int flags = TJFLAG_BOTTOMUP | TJFLAG_LIMITSCANS;
   if (tjDecompress2(jpeg.handle, bytes.data(), bytes.size(), image.pixels.data(), image.width, 0, image.height,
-                    TJPF_RGB, flags) != 0) {
+                    TJPF_RGBA, flags) != 0) {
     if (tjGetErrorCode(jpeg.handle) != TJERR_WARNING) throw ImageError("corrupt JPEG: " + jpeg.Error());
     if (warning) *warning = "damaged JPEG: " + jpeg.Error();
   }
@@ -94,9 +94,8 @@ Image DecodePng(std::span<const std::uint8_t> bytes, std::string* warning) {
   reader.Begin(bytes);
   png_image& png = reader.image;
   CheckSize(png.width, png.height);
-  const bool alpha = (png.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-  png.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-  Image image(static_cast<int>(png.width), static_cast<int>(png.height), alpha ? 4 : 3);
+  png.format = PNG_FORMAT_RGBA;
+  Image image(static_cast<int>(png.width), static_cast<int>(png.height), 4);
   // A negative stride stores the bottom row first.
   const auto stride = -static_cast<png_int_32>(image.rowBytes());
   if (!png_image_finish_read(&png, nullptr, image.pixels.data(), stride, nullptr))
@@ -131,10 +130,13 @@ Image DecodeImage(std::span<const std::uint8_t> bytes, std::string* warning) {
 }
 
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
   if (!file) throw ImageError("cannot open \"" + path.string() + "\"");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) throw ImageError("cannot read \"" + path.string() + "\"");
+  const std::streamoff size = file.tellg();
+  if (size < 0) throw ImageError("cannot read \"" + path.string() + "\"");
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  file.seekg(0);
+  if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) throw ImageError("cannot read \"" + path.string() + "\"");
   return bytes;
 }
 

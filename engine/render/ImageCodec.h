@@ -36,8 +36,8 @@ inline constexpr std::int64_t kMaxImagePixels = std::int64_t{1} << 27;
 
 // Format and size from the header alone.
 ImageInfo ReadImageInfo(std::span<const std::uint8_t> bytes);
-// The whole picture, RGB for JPEG and for PNG without alpha, RGBA for PNG with
-// alpha. A recoverable fault (a JPEG cut short) still gives a picture and
+// The whole picture as RGBA, opaque where the file has no alpha: four bytes a
+// pixel is the GPU's fast upload path. A recoverable fault (a JPEG cut short) still gives a picture and
 // describes the fault in warning, when given.
 Image DecodeImage(std::span<const std::uint8_t> bytes, std::string* warning = nullptr);
 

@@ -1,6 +1,7 @@
 #include "engine/render/Texture2D.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/render/Gl.h"
@@ -41,29 +42,26 @@ Texture2D::Texture2D(std::filesystem::path file)
 Texture2D::~Texture2D() { gl::DeleteTexture(_gpu); }
 
 int Texture2D::width() const {
-  format();
+  ReadHeader();
   return _width;
 }
 
 int Texture2D::height() const {
-  format();
+  ReadHeader();
   return _height;
 }
 
-TextureFormat Texture2D::format() const {
-  if (!_sizeKnown && _file) {
-    // Only the header is needed; a file that cannot be read reports 0x0 here
-    // and its error when it is loaded.
-    try {
-      ImageInfo info = ReadImageInfo(ReadFileBytes(*_file));
-      _width = info.width;
-      _height = info.height;
-      _format = info.hasAlpha ? TextureFormat::RGBA32 : TextureFormat::RGB24;
-    } catch (const ImageError&) {
-    }
-    _sizeKnown = true;
+void Texture2D::ReadHeader() const {
+  if (_sizeKnown || !_file) return;
+  // Only the header is needed; a file that cannot be read reports 0x0 here
+  // and its error when it is loaded.
+  try {
+    ImageInfo info = ReadImageInfo(ReadFileBytes(*_file));
+    _width = info.width;
+    _height = info.height;
+  } catch (const ImageError&) {
   }
-  return _format;
+  _sizeKnown = true;
 }
 
 std::string Texture2D::displayName() const {
@@ -110,10 +108,21 @@ std::uint64_t Texture2D::BeginLoad() {
   return ++_loadTicket;
 }
 
-void Texture2D::FinishLoad(std::uint64_t ticket, DecodeResult&& result) {
-  if (ticket != _loadTicket || _loadState != LoadState::Loading) return;
+bool Texture2D::FinishLoad(std::uint64_t ticket, DecodeResult&& result) {
+  if (ticket != _loadTicket || _loadState != LoadState::Loading) return false;
   Report(result);
-  if (result.error.empty()) Adopt(std::move(result.image));
+  if (!result.error.empty()) return true;
+  if (!result.uploaded.alive()) {
+    Adopt(std::move(result.image));
+    return true;
+  }
+  // Already on the GPU: the image brings only its size.
+  gl::DeleteTexture(_gpu);
+  _gpu = std::exchange(result.uploaded, {});
+  Adopt(std::move(result.image));
+  _pendingUpload = false;
+  ApplySampler(_gpu.id, true);
+  return true;
 }
 
 void Texture2D::Report(const DecodeResult& result) {

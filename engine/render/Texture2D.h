@@ -38,7 +38,8 @@ class Texture2D : public Texture {
   // A file texture not yet loaded reads them from the file's header.
   int width() const override;
   int height() const override;
-  TextureFormat format() const;
+  // Pictures from files decode to RGBA.
+  TextureFormat format() const { return _format; }
 
   bool isCreatedAtRunTime() const { return !_file; }
   const std::optional<std::filesystem::path>& file() const { return _file; }
@@ -83,8 +84,10 @@ class Texture2D : public Texture {
   // The asynchronous load's two ends: the ticket tells a result that arrives
   // after a Release or a synchronous load apart from the one still expected.
   std::uint64_t BeginLoad();
-  void FinishLoad(std::uint64_t ticket, DecodeResult&& result);
+  // False when the result is no longer wanted.
+  bool FinishLoad(std::uint64_t ticket, DecodeResult&& result);
   void Report(const DecodeResult& result);
+  void ReadHeader() const;
   void Adopt(Image pixels);
   void Fail(const std::string& error);
   bool EnsurePixels();
@@ -94,7 +97,7 @@ class Texture2D : public Texture {
   Image _pixels;
   mutable int _width = 0;
   mutable int _height = 0;
-  mutable TextureFormat _format = TextureFormat::RGBA32;
+  TextureFormat _format = TextureFormat::RGBA32;
   mutable bool _sizeKnown = false;
   LoadState _loadState = LoadState::Loaded;
   std::string _loadError;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/Gl.h"
 #include "engine/render/GlTexture.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/ImageCodec.h"
@@ -36,20 +37,35 @@ TextureLoader::~TextureLoader() {
   }
   _wake.notify_all();
   for (auto& worker : _workers) worker.join();
+  for (auto& finished : _finished) gl::DeleteTexture(finished.result.uploaded);
   _world.RemoveFrameHook(_hook);
 }
 
 void TextureLoader::Load(Texture2D& texture) {
   if (!texture.file() || texture.loadState() == Texture2D::LoadState::Loading) return;
+  if (texture.isLoaded() && (texture.hasPixelsOnCpu() || texture.isResident())) return;
   const std::uint64_t ticket = texture.BeginLoad();
-  Submit({[file = *texture.file(), name = texture.displayName(), maxSide = GraphicsDevice::maxTextureSize()] {
-            return DecodeTextureFile(file, name, maxSide);
+  const bool upload = uploadOnArrival;
+  Submit({[file = *texture.file(), name = texture.displayName(), maxSide = GraphicsDevice::maxTextureSize(), upload] {
+            DecodeResult result = DecodeTextureFile(file, name, maxSide);
+            if (upload && result.error.empty()) UploadOnWorker(result);
+            return result;
           },
           [this, target = Ref<Texture2D>(texture), ticket](DecodeResult& result) {
-            if (!target) return;
-            target->FinishLoad(ticket, std::move(result));
+            if (!target || !target->FinishLoad(ticket, std::move(result))) {
+              gl::DeleteTexture(result.uploaded);  // nobody wants it any more
+              return;
+            }
             if (uploadOnArrival && target->hasPixelsOnCpu()) target->Upload();
           }});
+}
+
+void TextureLoader::UploadOnWorker(DecodeResult& result) {
+  const bool sent = GraphicsDevice::OnWorkerContext([&] {
+    result.uploaded = gl::CreateTexture(GL_TEXTURE_2D);
+    gl::UploadImage(GL_TEXTURE_2D, result.image, false);
+  });
+  if (sent) std::vector<std::uint8_t>().swap(result.image.pixels);  // freed here, off the main thread
 }
 
 void TextureLoader::Decode(std::vector<std::uint8_t> bytes, std::function<void(DecodeResult&)> done) {

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/render/GraphicsDevice.h"
 #include "engine/render/Image.h"
 #include "engine/scene/World.h"
 
@@ -20,7 +21,10 @@ namespace engine {
 class Texture2D;
 
 struct DecodeResult {
+  // The picture; when a worker sent it to the GPU already, only its size and
+  // channels are left and uploaded names the GL texture that holds it.
   Image image;
+  GpuName uploaded;
   std::string error;                  // empty on success
   std::vector<std::string> warnings;  // log lines: damage repaired, picture scaled down
 };
@@ -37,8 +41,8 @@ class TextureLoader {
 
   static TextureLoader& Of(World& world) { return world.State<TextureLoader>(); }
 
-  // Starts decoding a file texture's picture; nothing when it is loading
-  // already or was made at run time.
+  // Starts decoding a file texture's picture; nothing when it is loaded or
+  // loading already, or was made at run time.
   void Load(Texture2D& texture);
   // Decodes picture bytes (a downloaded body); done runs on the main thread.
   void Decode(std::vector<std::uint8_t> bytes, std::function<void(DecodeResult&)> done);
@@ -52,8 +56,10 @@ class TextureLoader {
   // Applies the finished results now, in the order they finished.
   int ApplyFinished();
 
-  // A texture goes to the GPU as soon as its pixels arrive, when a context is
-  // current, so the uploads of several pictures spread over the frames.
+  // A texture goes to the GPU as soon as its pixels are decoded: on the worker
+  // itself when the window lends it a shared context (the frame is not held
+  // up and several pictures upload side by side), else on the main thread as
+  // the pixels arrive.
   bool uploadOnArrival = true;
 
  private:
@@ -66,6 +72,7 @@ class TextureLoader {
     DecodeResult result;
   };
 
+  static void UploadOnWorker(DecodeResult& result);
   void Submit(Job job);
   void Work();
 

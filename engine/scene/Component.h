@@ -42,6 +42,10 @@ class Component : public Object {
   virtual void Update() {}
   virtual void LateUpdate() {}
   virtual void OnDestroy() {}
+  // Runs as the component is added to object, before it joins: it may add
+  // the components it needs first, or throw to refuse the object (nothing is
+  // added then). Every way of adding a component passes here.
+  virtual void BeforeAdded(GameObject& /*object*/) {}
 
  private:
   friend class GameObject;

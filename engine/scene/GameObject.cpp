@@ -46,6 +46,7 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
 }
 
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
+  component->BeforeAdded(*this);
   component->_gameObject = this;
   Component& attached = *component;
   _components.push_back(std::move(component));

@@ -2,6 +2,7 @@
 // A scene object: a name, a layer, an active flag, a transform, components and
 // children. It owns its components and its children.
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -137,6 +138,15 @@ T* Component::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 T* Component::GetComponentInParent() const {
   return _gameObject->GetComponentInParent<T>();
+}
+
+// For Component::BeforeAdded: an object holds one U at most, so adding
+// another refuses with std::logic_error.
+template <class U>
+void RefuseSecond(const GameObject& object, const Component& adding) {
+  if (object.GetComponent<U>())
+    throw std::logic_error("Can't add " + adding.TypeName() + " to \"" + object.name() + "\": it already has a " +
+                           ShortTypeName(typeid(U)));
 }
 
 }  // namespace engine

@@ -228,9 +228,10 @@ void World::RemoveFrameHook(HookId id) {
 }
 
 void World::RunFrameHooks(FramePhase phase) {
-  // Copied, since a hook may add or remove hooks.
-  auto hooks = _frameHooks;
-  for (const auto& hook : hooks)
+  // Copied, since a hook may add or remove hooks; into a kept buffer, so that
+  // a frame allocates nothing.
+  _runningHooks = _frameHooks;
+  for (const auto& hook : _runningHooks)
     if (hook.phase == phase) Guarded("frame hook", hook.call);
 }
 

@@ -129,6 +129,7 @@ class World {
     std::function<void()> call;
   };
   std::vector<FrameHook> _frameHooks;
+  std::vector<FrameHook> _runningHooks;
   HookId _nextHookId = 1;
 
   std::vector<std::pair<std::type_index, std::shared_ptr<void>>> _states;  // destroyed in reverse order

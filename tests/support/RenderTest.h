@@ -2,15 +2,14 @@
 // A World drawn into a 64 x 64 offscreen window. The window (one GL context)
 // is made once per test program; where offscreen OpenGL ES cannot be had the
 // tests skip and say why.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <memory>
 #include <string>
 
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "tests/support/GraphicsLibraries.h"
 #include "tests/support/WorldTest.h"
 
 namespace promenade::testing {
@@ -24,26 +23,11 @@ class RenderTest : public WorldTest {
     try {
       window = std::make_unique<engine::Window>(engine::WindowOptions{
           .title = "Promenade tests", .width = kSize, .height = kSize, .headless = true, .vsync = false});
-      KeepGraphicsDriversLoaded();
+      KeepGraphicsLibrariesLoaded();
     } catch (const engine::GraphicsUnavailable& error) {
       unavailable = error.what();
     }
   }
-
- public:
-  // SDL and Mesa unload EGL and the driver when the context goes, before the
-  // leak checker reads the stacks of their own leftovers at exit; kept mapped
-  // (every library loaded by now), those can be named and suppressed.
-  static void KeepGraphicsDriversLoaded() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) {
-          if (*info->dlpi_name) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-          return 0;
-        },
-        nullptr);
-  }
-
- protected:
   static void TearDownTestSuite() { window.reset(); }
 
   void SetUp() override {

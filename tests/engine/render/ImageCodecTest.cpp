@@ -45,15 +45,15 @@ TEST(ImageCodec, PngRowsAreStoredBottomUpAndRoundTrip) {
   Image decoded = engine::DecodeImage(file);
   ASSERT_EQ(decoded.width, 1);
   ASSERT_EQ(decoded.height, 2);
-  EXPECT_EQ(decoded.pixels, (std::vector<std::uint8_t>{0, 0, 255, 255, 0, 0}));
+  // Pictures decode to RGBA, opaque where the file has no alpha.
+  EXPECT_EQ(decoded.pixels, (std::vector<std::uint8_t>{0, 0, 255, 255, 255, 0, 0, 255}));
 
-  for (int channels : {3, 4}) {
-    SCOPED_TRACE(testing::Message() << channels << " channels");
-    Image original = Gradient(5, 3, channels);
-    Image back = engine::DecodeImage(engine::EncodePng(original));
-    EXPECT_EQ(back.channels, channels);
-    EXPECT_EQ(back.pixels, original.pixels);
-  }
+  Image rgba = Gradient(5, 3, 4);
+  EXPECT_EQ(engine::DecodeImage(engine::EncodePng(rgba)).pixels, rgba.pixels);
+  Image rgb = Gradient(5, 3, 3);
+  Image back = engine::DecodeImage(engine::EncodePng(rgb));
+  for (std::size_t pixel = 0; pixel < 15; ++pixel)
+    EXPECT_EQ(std::memcmp(&back.pixels[pixel * 4], &rgb.pixels[pixel * 3], 3), 0) << "pixel " << pixel;
 }
 
 TEST(ImageCodec, JpegDecodesToRgbOfTheEncodedPicture) {
@@ -66,7 +66,8 @@ TEST(ImageCodec, JpegDecodesToRgbOfTheEncodedPicture) {
   EXPECT_EQ(info.width, 32);
   EXPECT_EQ(info.height, 16);
   Image decoded = engine::DecodeImage(jpeg);
-  ASSERT_EQ(decoded.channels, 3);
+  ASSERT_EQ(decoded.channels, 4);
+  EXPECT_EQ(decoded.Row(0)[3], 255);
   EXPECT_NEAR(decoded.Row(2)[0], 0xF0, 8);   // a bottom row stays red
   EXPECT_NEAR(decoded.Row(13)[2], 0xF0, 8);  // a top row stays blue
 }

@@ -107,6 +107,8 @@ class RenderingTest : public promenade::testing::RenderTest {
     float pan, tilt;
     Face face;
   };
+  void ExpectFileTextureLifecycle();
+
   static constexpr View kViews[] = {{0, 0, kFront},  {90, 0, kRight}, {180, 0, kBack},
                                     {270, 0, kLeft}, {0, 90, kTop},   {0, -90, kBottom}};
 };
@@ -221,7 +223,20 @@ TEST_F(RenderingTest, ScreenshotIsWrittenAsPngAndReadsBack) {
   std::filesystem::remove(path);
 }
 
+// The picture goes to the GPU on a worker's shared context when the window
+// lends one, else on the main thread when it arrives; the same either way.
 TEST_F(RenderingTest, FileTextureLoadsWhenFirstDrawnLeavesTheCpuAndReloadsAfterRelease) {
+  ASSERT_NE(engine::GraphicsDevice::workerContexts(), nullptr);
+  for (bool lent : {true, false}) {
+    SCOPED_TRACE(lent ? "uploaded by a worker" : "uploaded by the main thread");
+    auto contexts = engine::GraphicsDevice::workerContexts();
+    if (!lent) engine::GraphicsDevice::SetWorkerContexts(nullptr);
+    ExpectFileTextureLifecycle();
+    engine::GraphicsDevice::SetWorkerContexts(contexts);
+  }
+}
+
+void RenderingTest::ExpectFileTextureLifecycle() {
   const auto path = std::filesystem::path(testing::TempDir()) / "render-green.png";
   engine::Image green(4, 4, 3);
   for (std::size_t i = 1; i < green.pixels.size(); i += 3) green.pixels[i] = 255;
@@ -229,8 +244,8 @@ TEST_F(RenderingTest, FileTextureLoadsWhenFirstDrawnLeavesTheCpuAndReloadsAfterR
   Texture2D& texture = Make<Texture2D>(path);
   Material& material = Make<Material>(engine::Shader::Find("Unlit/Texture"));
   material.SetMainTexture(&texture);
-  Cube(std::vector<engine::Ref<Material>>(6, material));
-  ViewCamera(0, 0);
+  GameObject& cube = Cube(std::vector<engine::Ref<Material>>(6, material));
+  Camera& camera = ViewCamera(0, 0);
   auto& loader = engine::TextureLoader::Of(world);
 
   for (int round = 0; round < 2; ++round) {
@@ -249,7 +264,10 @@ TEST_F(RenderingTest, FileTextureLoadsWhenFirstDrawnLeavesTheCpuAndReloadsAfterR
   }
   // Pixels asked for after the upload come from the file again.
   EXPECT_THAT(texture.GetPixel(3, 3), LooksLike(Color::green()));
+  EXPECT_TRUE(log.entries().empty());
   std::filesystem::remove(path);
+  world.DestroyImmediate(cube);
+  world.DestroyImmediate(camera.gameObject());
 }
 
 TEST_F(RenderingTest, PictureLargerThanTheGpuAllowsIsScaledDownOnceWithAWarning) {

@@ -80,7 +80,7 @@ TEST_F(Texture2DTest, FileTextureReadsOnlyItsHeaderUntilItsPixelsAreNeeded) {
   EXPECT_EQ(texture.name(), "texture-lazy");
   EXPECT_EQ(texture.width(), 4);
   EXPECT_EQ(texture.height(), 2);
-  EXPECT_EQ(texture.format(), TextureFormat::RGB24);
+  EXPECT_EQ(texture.format(), TextureFormat::RGBA32);
   EXPECT_EQ(texture.loadState(), Texture2D::LoadState::NotLoaded);
   EXPECT_FALSE(texture.hasPixelsOnCpu());
   EXPECT_THAT(texture.GetPixel(3, 1), LooksLike(Expected(3, 1)));

@@ -37,7 +37,7 @@ class UIRenderingTest : public promenade::testing::UITest {
     try {
       window = std::make_unique<engine::Window>(engine::WindowOptions{
           .title = "Promenade UI tests", .width = kWidth, .height = kHeight, .headless = true, .vsync = false});
-      promenade::testing::RenderTest::KeepGraphicsDriversLoaded();
+      promenade::testing::KeepGraphicsLibrariesLoaded();
     } catch (const engine::GraphicsUnavailable& error) {
       unavailable = error.what();
     }

@@ -1,0 +1,231 @@
+#include "src/viewer/MouseControl.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "src/viewer/Limits.h"
+#include "tests/viewer/ViewerTest.h"
+
+namespace {
+
+using engine::Vector2;
+using tavrel::Pano;
+using tavrel::controls::MouseControl;
+using tavrel::controls::PanoControl;
+
+class MouseControlTest : public promenade::testing::ViewerTest {
+ protected:
+  void SetUp() override {
+    renderer = &MakePanorama();
+    pano = renderer->pano();
+    control = &pano->gameObject().AddComponent<MouseControl>();
+    pano->gameObject().AddComponent<tavrel::plugins::Limits>();
+    control->OnInput.Add([this](PanoControl&) { ++inputs; });
+    Step();
+  }
+
+  // The panorama angles under a screen point, as the renderer sees them now.
+  Vector2 AnglesAt(Vector2 point) {
+    float pan = 0, tilt = 0;
+    EXPECT_TRUE(renderer->GetPanTiltByScreenPosition(point, pan, tilt));
+    return {pan, tilt};
+  }
+
+  // Presses at from, moves in equal steps to to, one frame each, releases.
+  void Drag(Vector2 from, Vector2 to, int steps) {
+    input.InjectPointerDown(from);
+    Step();
+    for (int i = 1; i <= steps; ++i) {
+      input.InjectPointerMove(from + (to - from) * (static_cast<float>(i) / steps));
+      Step();
+    }
+    input.InjectPointerUp(to);
+    Step();
+  }
+
+  static float AngleBetween(Vector2 a, Vector2 b) {
+    const float pan = std::abs(engine::Mathf::DeltaAngle(a.x, b.x));
+    return std::max(pan, std::abs(a.y - b.y));
+  }
+
+  tavrel::renderers::CubeFacesPanoRenderer* renderer = nullptr;
+  Pano* pano = nullptr;
+  MouseControl* control = nullptr;
+  int inputs = 0;
+};
+
+TEST_F(MouseControlTest, ADragKeepsThePointUnderThePointer) {
+  const Vector2 press(300, center().y), release(1000, center().y);
+  const Vector2 grabbed = AnglesAt(press);
+  Drag(press, release, 12);
+  EXPECT_LT(AngleBetween(AnglesAt(release), grabbed), 0.1f);
+  EXPECT_LT(pano->pan(), 0 + 360) << "dragging right turns the view left";
+  EXPECT_GT(engine::Mathf::DeltaAngle(pano->pan(), 0), 20);
+  EXPECT_NEAR(pano->tilt(), 0, 0.1f);
+  EXPECT_FALSE(control->isPressed);
+  EXPECT_GE(inputs, 12);
+}
+
+TEST_F(MouseControlTest, ADiagonalDragAwayFromTheHorizonStaysClose) {
+  pano->LookAt(40, 20);
+  const Vector2 press(500, 250), release(800, 450);
+  const Vector2 grabbed = AnglesAt(press);
+  Drag(press, release, 20);
+  EXPECT_LT(AngleBetween(AnglesAt(release), grabbed), 0.5f);
+}
+
+TEST_F(MouseControlTest, NothingMovesWithoutAPressOrWhileLocked) {
+  input.InjectPointerMove({900, 500});
+  Step();
+  EXPECT_FLOAT_EQ(pano->pan(), 0);
+  EXPECT_EQ(inputs, 0);
+
+  pano->locked = true;
+  Drag({300, 360}, {900, 360}, 5);
+  EXPECT_FLOAT_EQ(pano->pan(), 0);
+  EXPECT_FALSE(control->isPressed);
+}
+
+TEST_F(MouseControlTest, ASecondFingerDuringADragDoesNotMakeTheViewJump) {
+  input.InjectTouchDown(0, {400, 360});
+  Step();
+  input.InjectTouchMove(0, {500, 360});
+  Step();
+  const float pan = pano->pan(), tilt = pano->tilt();
+  input.InjectTouchDown(1, {900, 200});
+  Step();
+  EXPECT_FLOAT_EQ(pano->pan(), pan);
+  EXPECT_FLOAT_EQ(pano->tilt(), tilt);
+  input.InjectTouchUp(1, {900, 200});
+  Step();
+  Step();
+  EXPECT_FLOAT_EQ(pano->pan(), pan);
+}
+
+TEST_F(MouseControlTest, PinchingZoomsByTheRatioOfFingerDistancesInStepsOverTwoPixels) {
+  control->mode = MouseControl::Mode::Free;
+  input.InjectPointerMove({600, 360});
+  Step();
+  inputs = 0;
+  input.InjectTouchDown(0, {600, 360});
+  input.InjectTouchDown(1, {700, 360});
+  Step();
+  EXPECT_TRUE(control->pinchToZoomStarted);
+  EXPECT_FLOAT_EQ(pano->fov(), 60);
+
+  input.InjectTouchMove(1, {800, 360});
+  Step();
+  EXPECT_FLOAT_EQ(pano->fov(), 30);
+  EXPECT_EQ(inputs, 1);
+
+  input.InjectTouchMove(1, {802, 360});
+  Step();
+  EXPECT_FLOAT_EQ(pano->fov(), 30) << "2 px do nothing";
+  input.InjectTouchMove(1, {900, 360});
+  Step();
+  EXPECT_FLOAT_EQ(pano->fov(), 20);
+
+  input.InjectTouchUp(1, {900, 360});
+  Step();
+  Step();
+  EXPECT_FALSE(control->pinchToZoomStarted);
+}
+
+TEST_F(MouseControlTest, FingersOnOneSpotNeverGiveADegenerateFieldOfView) {
+  control->mode = MouseControl::Mode::Free;
+  input.InjectTouchDown(0, {600, 360});
+  input.InjectTouchDown(1, {600, 360});
+  Step();
+  input.InjectTouchMove(1, {700, 360});
+  Step();
+  input.InjectTouchMove(1, {600, 360});
+  Step();
+  EXPECT_TRUE(std::isfinite(pano->fov()));
+  EXPECT_GT(pano->fov(), 0);
+}
+
+TEST_F(MouseControlTest, TheWheelZoomsByAxisTimesSensitivityTimesFrameTime) {
+  input.InjectWheel(10);  // axis 1
+  Step(1, 0.02f);
+  EXPECT_FLOAT_EQ(pano->fov(), 40);
+  EXPECT_EQ(inputs, 1);
+  control->wheelZoom = false;
+  input.InjectWheel(10);
+  Step(1, 0.02f);
+  EXPECT_FLOAT_EQ(pano->fov(), 40);
+}
+
+TEST_F(MouseControlTest, FreeModesTurnByPointerMovementOnTheChosenAxes) {
+  struct Case {
+    MouseControl::Mode mode;
+    MouseControl::Axes axes;
+    bool held;
+    float pan, tilt;
+  };
+  // 60 px right and 30 px up in one 0.02 s frame: axes 6 and 3, sensitivity 100.
+  const Case cases[] = {
+      {MouseControl::Mode::Free, MouseControl::Axes::PanTilt, false, 12, 6},
+      {MouseControl::Mode::Free, MouseControl::Axes::Pan, false, 12, 0},
+      {MouseControl::Mode::Free, MouseControl::Axes::Tilt, false, 0, 6},
+      {MouseControl::Mode::LeftMouseButtonDown, MouseControl::Axes::PanTilt, false, 0, 0},
+      {MouseControl::Mode::LeftMouseButtonDown, MouseControl::Axes::PanTilt, true, 12, 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << " axes " << static_cast<int>(c.axes)
+                                    << (c.held ? " held" : ""));
+    control->mode = c.mode;
+    control->axes = c.axes;
+    input.InjectPointerMove({600, 300});
+    if (c.held) input.InjectPointerDown({600, 300});
+    Step(1, 0.02f);
+    pano->LookAt(0, 0);
+    input.InjectPointerMove({660, 330});
+    Step(1, 0.02f);
+    EXPECT_NEAR(pano->pan(), c.pan, 1e-3f);
+    EXPECT_NEAR(pano->tilt(), c.tilt, 1e-3f);
+    if (c.held) input.InjectPointerUp({660, 330});
+    Step(1, 0.02f);
+  }
+}
+
+TEST_F(MouseControlTest, ADragDoesNotStartOverAnotherPointerTargetOrWhileAnotherControlDrags) {
+  engine::GameObject& hotspot = world.CreateGameObject("Hotspot");
+  engine::GameObject* under = &hotspot;
+  MouseControl::FirstPointerTarget(world) = [&](const Vector2&) { return under; };
+  Drag({300, 360}, {900, 360}, 5);
+  EXPECT_FLOAT_EQ(pano->pan(), 0);
+
+  under = renderer->meshGameObject();
+  Drag({300, 360}, {900, 360}, 5);
+  EXPECT_NE(pano->pan(), 0);
+
+  auto& other = world.CreateGameObject("Other").AddComponent<MouseControl>();
+  Step();
+  control->notInteractUnderUI = false;
+  input.InjectPointerDown({300, 360});
+  Step();
+  EXPECT_TRUE(control->isPressed);
+  EXPECT_FALSE(other.isPressed) << "the first control holds the view";
+  input.InjectPointerUp({300, 360});
+  Step();
+  EXPECT_FALSE(control->isPressed);
+}
+
+TEST_F(MouseControlTest, WithInertiaTheViewKeepsTurningAfterReleaseThenStops) {
+  control->inertia = true;
+  control->inertiaLerpSpeed = 3;
+  Drag({300, 360}, {700, 360}, 8);
+  const float released = pano->pan();
+  EXPECT_GT(glm::length(control->inertiaSpeed), 2);
+  Step(5);
+  EXPECT_NE(pano->pan(), released);
+  StepSeconds(3);
+  const float settled = pano->pan();
+  EXPECT_LE(glm::length(control->inertiaSpeed), 2);
+  Step(5);
+  EXPECT_FLOAT_EQ(pano->pan(), settled);
+}
+
+}  // namespace
