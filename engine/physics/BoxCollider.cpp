@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/reflect/Reflect.h"
+
 namespace engine {
 
 std::optional<Collider::LocalHit> BoxCollider::RaycastLocal(const Vector3& origin, const Vector3& direction,
@@ -40,3 +42,8 @@ std::optional<Collider::LocalHit> BoxCollider::RaycastLocal(const Vector3& origi
 }
 
 }  // namespace engine
+
+// Templates in tour data (a hotspot a pointer can hit) carry boxes.
+REFLECT_CLASS(engine::BoxCollider, engine::Component)
+    .property("center", &engine::BoxCollider::center, &engine::BoxCollider::SetCenter)
+    .property("size", &engine::BoxCollider::size, &engine::BoxCollider::SetSize);

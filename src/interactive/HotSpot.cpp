@@ -56,7 +56,7 @@ void HotSpot::SetPrefab(engine::GameObject* prefab) {
 
 void HotSpot::SetTitle(std::string title) {
   InteractiveElement::SetTitle(std::move(title));
-  if (_instance) _instance->gameObject().SetName(_title);
+  if (_instance) _instance->gameObject().SetName(_title.empty() ? "HotSpot" : _title);
 }
 
 void HotSpot::SetVisible(bool visible) {
