@@ -125,15 +125,17 @@ TEST_F(UIRenderingTest, ARadialFillLeavesOutWhatIsNotYetFilled) {
 ::testing::AssertionResult MatchesGolden(const engine::Image& actual, const std::filesystem::path& golden) {
   if (std::getenv("PROMENADE_UPDATE_GOLDEN")) engine::WritePng(golden, actual);
   engine::Image expected = engine::LoadImageFile(golden);
-  if (expected.width != actual.width || expected.height != actual.height || expected.channels != actual.channels)
+  // Pictures are read back as RGBA now; the colours are what count.
+  if (expected.width != actual.width || expected.height != actual.height)
     return ::testing::AssertionFailure() << "the golden picture has another size";
+  const std::size_t pixels = static_cast<std::size_t>(actual.width) * actual.height;
   std::size_t off = 0;
-  for (std::size_t i = 0; i < actual.pixels.size(); i += 3) {
+  for (std::size_t i = 0; i < pixels; ++i) {
     int worst = 0;
-    for (std::size_t c = 0; c < 3; ++c) worst = std::max(worst, std::abs(actual.pixels[i + c] - expected.pixels[i + c]));
+    for (std::size_t c = 0; c < 3; ++c)
+      worst = std::max(worst, std::abs(actual.pixels[i * actual.channels + c] - expected.pixels[i * expected.channels + c]));
     off += worst > 40 ? 1 : 0;
   }
-  std::size_t pixels = actual.pixels.size() / 3;
   if (off * 100 <= pixels) return ::testing::AssertionSuccess();
   std::filesystem::path written = std::filesystem::path(::testing::TempDir()) / golden.filename();
   engine::WritePng(written, actual);
