@@ -51,7 +51,7 @@ engine::GameObject* HotSpot::prefab() const {
 void HotSpot::SetPrefab(engine::GameObject* prefab) {
   _prefab = prefab;
   DestroyInstance();
-  if (_manager && prefab) CreateInstance(*_manager, *_manager->container());
+  if (_manager && prefab && _manager->container()) CreateInstance(*_manager, *_manager->container());
 }
 
 void HotSpot::SetTitle(std::string title) {
@@ -64,7 +64,9 @@ void HotSpot::SetVisible(bool visible) {
   if (_instance) _instance->gameObject().SetActive(visible);
 }
 
+// Without a list on a panorama there is nowhere to place it: the origin.
 engine::Vector2 HotSpot::GetScreenPosition(engine::Camera* camera) const {
+  if (!_manager || !_manager->panoRenderer()) return {0, 0};
   engine::Vector3 point = _manager->panoRenderer()->GetScreenPosition(_pan, _tilt, camera);
   return {point.x, point.y};
 }
@@ -74,7 +76,10 @@ engine::Vector3 HotSpot::screenPosition() const {
   return {point.x, point.y, 0};
 }
 
-engine::Vector3 HotSpot::worldPosition() const { return _manager->panoRenderer()->GetWorldPosition(_pan, _tilt); }
+engine::Vector3 HotSpot::worldPosition() const {
+  if (!_manager || !_manager->panoRenderer()) return {0, 0, 0};
+  return _manager->panoRenderer()->GetWorldPosition(_pan, _tilt);
+}
 
 void HotSpot::GetPanTilt(float& pan, float& tilt) const {
   pan = _pan;

@@ -45,8 +45,9 @@ void AutoRotate::OnControlStarted(controls::PanoControl& control) {
   if (!pano() || !SitsOn(*pano()) || control.pano() == pano()) Listen(control);
 }
 
+// One that sits on its own panorama stays with it; others follow the newest.
 void AutoRotate::OnPanoEnabled(Pano& enabled) {
-  if (pano() && !SitsOn(enabled)) Serve(&enabled);
+  if (pano() && !SitsOn(*pano())) Serve(&enabled);
 }
 
 void AutoRotate::OnControlInput(controls::PanoControl&) {
