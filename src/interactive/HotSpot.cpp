@@ -142,7 +142,7 @@ void HotSpot::Reinit() {
 }
 
 void HotSpot::Destroy() {
-  auto keep = shared_from_this();
+  auto keep = weak_from_this().lock();  // the list may hold the last owner
   if (_manager) _manager->Remove(this);
   _prefab = nullptr;
   InteractiveElement::Destroy();

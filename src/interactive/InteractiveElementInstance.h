@@ -53,10 +53,11 @@ class InteractiveElementInstanceOf : public InteractiveElementInstance {
              InteractiveElementEvent InteractiveElement::*own) {
     if (!element || Locked()) return;
     // Held across the handlers: an action may remove the element from its list.
-    std::shared_ptr<InteractiveElement> keep = element->shared_from_this();
-    if (!keep->ignoreGlobalActions)
-      if (InteractiveElementGlobalActions* actions = globalActions()) (actions->*global).Invoke(keep.get());
-    (keep.get()->*own).Invoke(keep.get());
+    std::shared_ptr<InteractiveElement> keep = element->weak_from_this().lock();
+    InteractiveElement& routed = *element;
+    if (!routed.ignoreGlobalActions)
+      if (InteractiveElementGlobalActions* actions = globalActions()) (actions->*global).Invoke(&routed);
+    (routed.*own).Invoke(&routed);
   }
 };
 
