@@ -54,6 +54,16 @@ TEST_F(HotSpotTourTest, ListedHotSpotsGetInstancesAndAClickOnOneReachesIt) {
   EXPECT_EQ(events, (Events{"global click:Ahead", "click:Ahead"}));
 }
 
+TEST_F(HotSpotTourTest, AnActionNamedInTourDataGetsTheClickedHotSpot) {
+  ASSERT_NE(manager, nullptr);
+  engine::Ref<tavrel::hotspots::HotSpotInstance> right = (*manager)[1]->instance();
+  manager->pano()->LookAt(90, 10);
+  Click(center());
+  EXPECT_FALSE(right) << "DestroyCurrentHotSpot removed it";
+  ASSERT_EQ(manager->Count(), 1);
+  EXPECT_EQ((*manager)[0]->title(), "Ahead");
+}
+
 TEST_F(HotSpotTourTest, ArrowsFloatAheadOfTheViewerAndFollowTheView) {
   auto* arrows = world.FindObjectOfType<tavrel::directions::DirectionManager>();
   ASSERT_NE(arrows, nullptr);
