@@ -1,0 +1,46 @@
+#include "src/interactive/InteractiveElement.h"
+
+#include "engine/assets/Instantiate.h"
+#include "engine/reflect/Reflect.h"
+#include "src/viewer/Pano.h"
+
+namespace tavrel::elements {
+
+void InteractiveElement::InitQuickActions(engine::GameObject&) {}
+
+std::any InteractiveElement::operator[](const std::string& key) const {
+  if (!_runtimeFields) return {};
+  auto found = _runtimeFields->find(key);
+  return found == _runtimeFields->end() ? std::any{} : found->second;
+}
+
+void InteractiveElement::Set(const std::string& key, std::any value) {
+  if (!_runtimeFields) _runtimeFields = std::make_unique<std::map<std::string, std::any>>();
+  (*_runtimeFields)[key] = std::move(value);
+}
+
+engine::GameObject& InteractiveElement::CloneTemplate(engine::GameObject& prefab, engine::Transform& parent,
+                                                     const char* fallbackName) const {
+  engine::GameObject& clone = engine::Instantiate(prefab, &parent);
+  clone.SetName(_title.empty() ? fallbackName : _title);
+  return clone;
+}
+
+}  // namespace tavrel::elements
+
+using tavrel::elements::InteractiveElement;
+REFLECT_CLASS(InteractiveElement)
+    .field("OnClick", &InteractiveElement::OnClick)
+    .field("OnPointerDown", &InteractiveElement::OnPointerDown)
+    .field("OnPointerUp", &InteractiveElement::OnPointerUp)
+    .field("OnPointerEnter", &InteractiveElement::OnPointerEnter)
+    .field("OnPointerExit", &InteractiveElement::OnPointerExit)
+    .field("ignoreGlobalActions", &InteractiveElement::ignoreGlobalActions)
+    .field("loadPanoramaPrefab", &InteractiveElement::loadPanoramaPrefab)
+    .field("switchToPanorama", &InteractiveElement::switchToPanorama)
+    .field("copyPanTilt", &InteractiveElement::copyPanTilt)
+    .field("beforeTransitionPrefab", &InteractiveElement::beforeTransitionPrefab)
+    .field("afterTransitionPrefab", &InteractiveElement::afterTransitionPrefab)
+    .field("_prefab", &InteractiveElement::_prefab)
+    .field("_title", &InteractiveElement::_title)
+    .field("_visible", &InteractiveElement::_visible);
