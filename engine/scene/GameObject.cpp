@@ -47,7 +47,16 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
 void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement) {
   replacement->_gameObject = this;
   replacement->CopyPlacementFrom(transform());
+  // The old transform leaves the World's live list before it goes, and the
+  // new one takes its place in the lifecycle.
+  _world->GoDormant(transform());
+  Transform& installed = *replacement;
   _components.front() = std::move(replacement);
+  installed.OnPlacementChanged();  // a UI rectangle derives its layout from the kept placement
+  if (activeInHierarchy()) {
+    _world->Awaken(installed);
+    if (installed.enabled()) _world->GoLive(installed);
+  }
 }
 
 }  // namespace engine

@@ -24,6 +24,9 @@ class GameObject : public Object {
 
   int layer() const { return _layer; }
   void SetLayer(int layer) { _layer = layer; }
+  // A word that marks the object for look-ups ("MainCamera"); "Untagged" by default.
+  const std::string& tag() const { return _tag; }
+  void SetTag(std::string tag) { _tag = std::move(tag); }
 
   bool activeSelf() const { return _activeSelf; }
   bool activeInHierarchy() const;
@@ -59,6 +62,7 @@ class GameObject : public Object {
   World* _world;
   GameObject* _parent = nullptr;
   int _layer = 0;
+  std::string _tag = "Untagged";
   bool _activeSelf = true;
   std::vector<std::unique_ptr<Component>> _components;  // [0] is the transform
   std::vector<std::unique_ptr<GameObject>> _children;

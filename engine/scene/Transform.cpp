@@ -91,6 +91,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Quaternion worldRotation = rotation();
   Vector3 worldScale = lossyScale();
   world().Reparent(gameObject(), newParent ? &newParent->gameObject() : nullptr);
+  OnParentChanged();
   if (worldPositionStays) {
     SetPosition(worldPosition);
     SetRotation(worldRotation);

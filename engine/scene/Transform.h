@@ -59,6 +59,9 @@ class Transform : public Component {
  protected:
   // Lets derived transforms (UI rectangles) react to a moved parent.
   virtual void OnPlacementChanged() {}
+  // Runs once the object hangs under its new parent, before a kept world
+  // placement is applied; a UI rectangle re-anchors itself there.
+  virtual void OnParentChanged() {}
 
  private:
   friend class GameObject;

@@ -1,0 +1,63 @@
+#pragma once
+// The app's window and its OpenGL ES 3.0 context, through SDL2. Headless runs
+// draw into SDL's offscreen driver (EGL on Mesa's llvmpipe), chosen by default
+// when there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set); an
+// SDL_VIDEODRIVER set in the environment still wins. One window at a time.
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+struct SDL_Window;
+
+namespace engine {
+
+class Input;
+
+// The window or its context could not be made; the message says why.
+class GraphicsUnavailable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct WindowOptions {
+  std::string title = "Promenade";
+  int width = 1280;
+  int height = 720;
+  // Unset: headless exactly when there is no display.
+  std::optional<bool> headless;
+  bool vsync = true;
+};
+
+class Window {
+ public:
+  static bool HasDisplay();
+
+  // Throws GraphicsUnavailable.
+  explicit Window(const WindowOptions& options = {});
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  bool headless() const { return _headless; }
+  // The drawable's size in pixels.
+  int width() const { return _width; }
+  int height() const { return _height; }
+
+  // Handles the waiting events: input goes to input (when given), size changes
+  // update width() and height(). False once the user asked to quit.
+  bool PumpEvents(Input* input);
+  // Shows the frame drawn; nothing to do headless.
+  void Present();
+
+ private:
+  void ReadDrawableSize();
+
+  SDL_Window* _window = nullptr;
+  void* _context = nullptr;
+  bool _headless;
+  bool _quit = false;
+  int _width = 0;
+  int _height = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+// One problem found in a tour file: where (file, line when known, JSON path)
+// and what was expected.
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Problem {
+  std::string file;
+  int line = 0;       // 0: unknown
+  std::string path;   // a JSON pointer ("/components/0/_value"); empty: the whole document
+  std::string message;
+
+  // "tour/scene.json:12: /components/0/_value: expected a number, found a string \"x\""
+  std::string ToString() const;
+  bool operator==(const Problem&) const = default;
+};
+
+using Problems = std::vector<Problem>;
+
+}  // namespace engine

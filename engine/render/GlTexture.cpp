@@ -1,0 +1,47 @@
+#include "engine/render/GlTexture.h"
+
+#include "engine/render/Gl.h"
+
+namespace engine {
+
+namespace gl {
+
+GpuName CreateTexture(unsigned target) {
+  GpuName name;
+  glGenTextures(1, &name.id);
+  name.generation = GraphicsDevice::generation();
+  glBindTexture(target, name.id);
+  return name;
+}
+
+void DeleteTexture(GpuName& name) {
+  if (name.alive()) glDeleteTextures(1, &name.id);
+  name = {};
+}
+
+void UploadImage(unsigned faceTarget, const Image& image, bool flipRows) {
+  const bool rgb = image.channels == 3;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const void* data = image.pixels.data();
+  std::vector<std::uint8_t> flipped;
+  if (flipRows) {
+    flipped = RowsFlipped(image);
+    data = flipped.data();
+  }
+  glTexImage2D(faceTarget, 0, rgb ? GL_RGB8 : GL_RGBA8, image.width, image.height, 0, rgb ? GL_RGB : GL_RGBA,
+               GL_UNSIGNED_BYTE, data);
+}
+
+std::string FitToDevice(Image& image, const std::string& textureName, int maxSide) {
+  ImageSize from{image.width, image.height};
+  if (maxSide <= 0 || image.empty()) return {};
+  ImageSize to = FitWithin(from, maxSide);
+  if (to == from) return {};
+  image = Resized(image, to.width, to.height);
+  return "Texture2D : \"" + textureName + "\" is " + std::to_string(from.width) + "x" + std::to_string(from.height) +
+         ", more than the GPU's largest texture side " + std::to_string(maxSide) + "; scaled down to " +
+         std::to_string(to.width) + "x" + std::to_string(to.height);
+}
+
+}  // namespace gl
+}  // namespace engine

@@ -1,0 +1,188 @@
+#include "engine/render/ImageCodec.h"
+
+#include <png.h>
+#include <turbojpeg.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+
+namespace engine {
+
+namespace {
+
+constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+bool StartsWith(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> prefix) {
+  return bytes.size() >= prefix.size() && std::memcmp(bytes.data(), prefix.data(), prefix.size()) == 0;
+}
+
+ImageFileFormat DetectFormat(std::span<const std::uint8_t> bytes) {
+  static constexpr std::uint8_t kJpegStart[] = {0xFF, 0xD8, 0xFF};
+  if (StartsWith(bytes, kPngSignature)) return ImageFileFormat::Png;
+  if (StartsWith(bytes, kJpegStart)) return ImageFileFormat::Jpeg;
+  throw ImageError("not a PNG or JPEG picture");
+}
+
+void CheckSize(std::int64_t width, std::int64_t height) {
+  if (width <= 0 || height <= 0)
+    throw ImageError("the picture claims an empty size of " + std::to_string(width) + "x" + std::to_string(height));
+  if (width > kMaxImageSide || height > kMaxImageSide || width * height > kMaxImagePixels)
+    throw ImageError("the picture claims " + std::to_string(width) + "x" + std::to_string(height) +
+                     " pixels, more than the " + std::to_string(kMaxImageSide) + " a side and " +
+                     std::to_string(kMaxImagePixels) + " in all that can be decoded");
+}
+
+struct TurboJpeg {
+  explicit TurboJpeg(tjhandle handle) : handle(handle) {
+    if (!handle) throw ImageError("TurboJPEG could not start");
+  }
+  ~TurboJpeg() { tjDestroy(handle); }
+  TurboJpeg(const TurboJpeg&) = delete;
+  TurboJpeg& operator=(const TurboJpeg&) = delete;
+  std::string Error() const { return tjGetErrorStr2(handle); }
+  tjhandle handle;
+};
+
+struct JpegHeader {
+  int width = 0, height = 0;
+};
+
+JpegHeader ReadJpegHeader(const TurboJpeg& jpeg, std::span<const std::uint8_t> bytes) {
+  JpegHeader header;
+  int subsampling = 0, colorspace = 0;
+  if (tjDecompressHeader3(jpeg.handle, bytes.data(), bytes.size(), &header.width, &header.height, &subsampling,
+                          &colorspace) != 0)
+    throw ImageError("corrupt JPEG: " + jpeg.Error());
+  return header;
+}
+
+Image DecodeJpeg(std::span<const std::uint8_t> bytes, std::string* warning) {
+  TurboJpeg jpeg(tjInitDecompress());
+  JpegHeader header = ReadJpegHeader(jpeg, bytes);
+  CheckSize(header.width, header.height);
+  Image image(header.width, header.height, 3);
+  // Rows bottom-up, as textures want them; progressive files with absurd scan
+  // counts are refused rather than decoded for minutes.
+  int flags = TJFLAG_BOTTOMUP | TJFLAG_LIMITSCANS;
+  if (tjDecompress2(jpeg.handle, bytes.data(), bytes.size(), image.pixels.data(), image.width, 0, image.height,
+                    TJPF_RGB, flags) != 0) {
+    if (tjGetErrorCode(jpeg.handle) != TJERR_WARNING) throw ImageError("corrupt JPEG: " + jpeg.Error());
+    if (warning) *warning = "damaged JPEG: " + jpeg.Error();
+  }
+  return image;
+}
+
+struct PngReader {
+  PngReader() {
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+  }
+  ~PngReader() { png_image_free(&image); }
+  PngReader(const PngReader&) = delete;
+  PngReader& operator=(const PngReader&) = delete;
+
+  void Begin(std::span<const std::uint8_t> bytes) {
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+      throw ImageError(std::string("corrupt PNG: ") + image.message);
+  }
+  png_image image;
+};
+
+Image DecodePng(std::span<const std::uint8_t> bytes, std::string* warning) {
+  PngReader reader;
+  reader.Begin(bytes);
+  png_image& png = reader.image;
+  CheckSize(png.width, png.height);
+  const bool alpha = (png.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+  png.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+  Image image(static_cast<int>(png.width), static_cast<int>(png.height), alpha ? 4 : 3);
+  // A negative stride stores the bottom row first.
+  const auto stride = -static_cast<png_int_32>(image.rowBytes());
+  if (!png_image_finish_read(&png, nullptr, image.pixels.data(), stride, nullptr))
+    throw ImageError(std::string("corrupt PNG: ") + png.message);
+  if ((png.warning_or_error & PNG_IMAGE_WARNING) && warning) *warning = std::string("damaged PNG: ") + png.message;
+  return image;
+}
+
+void CheckEncodable(const Image& image) {
+  if (image.width <= 0 || image.height <= 0 || (image.channels != 3 && image.channels != 4) ||
+      image.pixels.size() != image.rowBytes() * image.height)
+    throw ImageError("cannot encode a picture of " + std::to_string(image.width) + "x" +
+                     std::to_string(image.height) + " pixels with " + std::to_string(image.channels) + " channels");
+}
+
+}  // namespace
+
+ImageInfo ReadImageInfo(std::span<const std::uint8_t> bytes) {
+  if (DetectFormat(bytes) == ImageFileFormat::Jpeg) {
+    TurboJpeg jpeg(tjInitDecompress());
+    JpegHeader header = ReadJpegHeader(jpeg, bytes);
+    return {ImageFileFormat::Jpeg, header.width, header.height, false};
+  }
+  PngReader reader;
+  reader.Begin(bytes);
+  return {ImageFileFormat::Png, static_cast<int>(reader.image.width), static_cast<int>(reader.image.height),
+          (reader.image.format & PNG_FORMAT_FLAG_ALPHA) != 0};
+}
+
+Image DecodeImage(std::span<const std::uint8_t> bytes, std::string* warning) {
+  return DetectFormat(bytes) == ImageFileFormat::Jpeg ? DecodeJpeg(bytes, warning) : DecodePng(bytes, warning);
+}
+
+std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw ImageError("cannot open \"" + path.string() + "\"");
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (file.bad()) throw ImageError("cannot read \"" + path.string() + "\"");
+  return bytes;
+}
+
+Image LoadImageFile(const std::filesystem::path& path, std::string* warning) {
+  return DecodeImage(ReadFileBytes(path), warning);
+}
+
+std::vector<std::uint8_t> EncodePng(const Image& image) {
+  CheckEncodable(image);
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(image.width);
+  png.height = static_cast<png_uint_32>(image.height);
+  png.format = image.channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+  const auto stride = -static_cast<png_int_32>(image.rowBytes());
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.pixels.data(), stride, nullptr))
+    throw ImageError(std::string("cannot encode PNG: ") + png.message);
+  std::vector<std::uint8_t> bytes(size);
+  if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, image.pixels.data(), stride, nullptr))
+    throw ImageError(std::string("cannot encode PNG: ") + png.message);
+  bytes.resize(size);
+  return bytes;
+}
+
+void WritePng(const std::filesystem::path& path, const Image& image) {
+  std::vector<std::uint8_t> bytes = EncodePng(image);
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  if (!file) throw ImageError("cannot write \"" + path.string() + "\"");
+}
+
+std::vector<std::uint8_t> EncodeJpeg(const Image& image, int quality) {
+  CheckEncodable(image);
+  if (image.channels != 3) throw ImageError("JPEG pictures are encoded from RGB pixels only");
+  TurboJpeg jpeg(tjInitCompress());
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  if (tjCompress2(jpeg.handle, image.pixels.data(), image.width, 0, image.height, TJPF_RGB, &buffer, &size, TJSAMP_420,
+                  quality, TJFLAG_BOTTOMUP) != 0) {
+    tjFree(buffer);
+    throw ImageError("cannot encode JPEG: " + jpeg.Error());
+  }
+  std::vector<std::uint8_t> bytes(buffer, buffer + size);
+  tjFree(buffer);
+  return bytes;
+}
+
+}  // namespace engine

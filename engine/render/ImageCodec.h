@@ -1,0 +1,52 @@
+#pragma once
+// Reading and writing pictures: JPEG through TurboJPEG, PNG through libpng.
+// Sizes are checked from the header before any pixel memory is taken, so a
+// file claiming absurd dimensions is refused cheaply. Safe to call from any
+// thread.
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/render/Image.h"
+
+namespace engine {
+
+// A picture that cannot be read or written; the message says why.
+class ImageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class ImageFileFormat { Png, Jpeg };
+
+struct ImageInfo {
+  ImageFileFormat format;
+  int width;
+  int height;
+  bool hasAlpha;
+};
+
+// The largest pictures accepted: 32768 pixels a side, 2^27 pixels in all
+// (a 16384 x 8192 equirectangular panorama).
+inline constexpr int kMaxImageSide = 32768;
+inline constexpr std::int64_t kMaxImagePixels = std::int64_t{1} << 27;
+
+// Format and size from the header alone.
+ImageInfo ReadImageInfo(std::span<const std::uint8_t> bytes);
+// The whole picture, RGB for JPEG and for PNG without alpha, RGBA for PNG with
+// alpha. A recoverable fault (a JPEG cut short) still gives a picture and
+// describes the fault in warning, when given.
+Image DecodeImage(std::span<const std::uint8_t> bytes, std::string* warning = nullptr);
+
+std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path);
+Image LoadImageFile(const std::filesystem::path& path, std::string* warning = nullptr);
+
+std::vector<std::uint8_t> EncodePng(const Image& image);
+void WritePng(const std::filesystem::path& path, const Image& image);
+// Baseline JPEG, 4:2:0, for generated test and demo pictures; RGB only.
+std::vector<std::uint8_t> EncodeJpeg(const Image& image, int quality = 90);
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#include "engine/render/ShaderLibrary.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kTexturedVertex = R"(#version 300 es
+layout(location = 0) in vec3 _position;
+layout(location = 1) in vec2 _uv;
+uniform mat4 _ObjectToClip;
+out vec2 uv;
+void main() {
+  uv = _uv;
+  gl_Position = _ObjectToClip * vec4(_position, 1.0);
+}
+)";
+
+// highp: texture coordinates of 2048-pixel faces need more than half floats.
+constexpr const char* kUnlitTextureFragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D _MainTex;
+in vec2 uv;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(_MainTex, uv);
+}
+)";
+
+constexpr const char* kPanoramaBlendFragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D _MainTex;
+uniform sampler2D _SecondTex;
+uniform float _Blend;
+in vec2 uv;
+out vec4 fragColor;
+void main() {
+  // The ends show one picture alone and skip the other's lookup.
+  if (_Blend <= 0.0) {
+    fragColor = texture(_MainTex, uv);
+  } else if (_Blend >= 1.0) {
+    fragColor = texture(_SecondTex, uv);
+  } else {
+    fragColor = mix(texture(_MainTex, uv), texture(_SecondTex, uv), _Blend);
+  }
+}
+)";
+
+constexpr const char* kCubemapVertex = R"(#version 300 es
+layout(location = 0) in vec3 _position;
+uniform mat4 _ObjectToClip;
+out vec3 direction;
+void main() {
+  direction = _position;
+  gl_Position = _ObjectToClip * vec4(_position, 1.0);
+}
+)";
+
+constexpr const char* kCubemapFragment = R"(#version 300 es
+precision highp float;
+uniform samplerCube _cubemap;
+in vec3 direction;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(_cubemap, direction);
+}
+)";
+
+std::vector<ShaderSource> BuiltIns() {
+  using Type = ShaderPropertyType;
+  return {
+      {"Unlit/Texture", kTexturedVertex, kUnlitTextureFragment, {{"_MainTex", Type::Texture2D}}},
+      {"Tavrel/Cubemap", kCubemapVertex, kCubemapFragment, {{"_cubemap", Type::Cubemap}}},
+      {"Promenade/PanoramaBlend",
+       kTexturedVertex,
+       kPanoramaBlendFragment,
+       {{"_MainTex", Type::Texture2D}, {"_SecondTex", Type::Texture2D}, {"_Blend", Type::Float, 0.0f}}},
+  };
+}
+
+}  // namespace
+
+ShaderLibrary::ShaderLibrary() {
+  for (auto& source : BuiltIns()) Register(std::move(source));
+}
+
+Shader* ShaderLibrary::Find(std::string_view name) const {
+  // Newest first, so a replacement wins.
+  auto found = std::find_if(_shaders.rbegin(), _shaders.rend(), [&](const auto& shader) { return shader->name() == name; });
+  return found == _shaders.rend() ? nullptr : found->get();
+}
+
+Shader& ShaderLibrary::Register(ShaderSource source) {
+  _shaders.push_back(std::make_unique<Shader>(std::move(source)));
+  return *_shaders.back();
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+// The shaders of one World, by name. It starts with the built-in shaders:
+// "Unlit/Texture" (_MainTex), "Tavrel/Cubemap" (_cubemap, sampled by the
+// direction from the mesh's origin) and "Promenade/PanoramaBlend" (_MainTex,
+// _SecondTex, _Blend: 0 shows the main texture alone, 1 the second alone).
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/Shader.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+class ShaderLibrary {
+ public:
+  ShaderLibrary();
+  static ShaderLibrary& Of(World& world) { return world.State<ShaderLibrary>(); }
+
+  Shader* Find(std::string_view name) const;
+  // Adds a shader; one of the same name is replaced for later lookups.
+  Shader& Register(ShaderSource source);
+
+ private:
+  std::vector<std::unique_ptr<Shader>> _shaders;
+};
+
+}  // namespace engine

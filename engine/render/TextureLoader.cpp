@@ -1,0 +1,127 @@
+#include "engine/render/TextureLoader.h"
+
+#include <algorithm>
+
+#include "engine/render/GlTexture.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+DecodeResult DecodeTextureFile(const std::filesystem::path& file, const std::string& textureName, int maxSide) {
+  DecodeResult result;
+  try {
+    std::string damage;
+    result.image = LoadImageFile(file, &damage);
+    if (!damage.empty()) result.warnings.push_back("Texture2D : \"" + file.string() + "\": " + damage);
+    if (std::string scaled = gl::FitToDevice(result.image, textureName, maxSide); !scaled.empty())
+      result.warnings.push_back(std::move(scaled));
+  } catch (const ImageError& error) {
+    result.error = error.what();
+    result.image = Image();
+  }
+  return result;
+}
+
+TextureLoader::TextureLoader(World& world) : _world(world) {
+  _hook = world.AddFrameHook(FramePhase::Async, [this] { ApplyFinished(); });
+}
+
+TextureLoader::~TextureLoader() {
+  {
+    std::lock_guard lock(_mutex);
+    _stopping = true;
+    _queue.clear();
+  }
+  _wake.notify_all();
+  for (auto& worker : _workers) worker.join();
+  _world.RemoveFrameHook(_hook);
+}
+
+void TextureLoader::Load(Texture2D& texture) {
+  if (!texture.file() || texture.loadState() == Texture2D::LoadState::Loading) return;
+  const std::uint64_t ticket = texture.BeginLoad();
+  Submit({[file = *texture.file(), name = texture.displayName(), maxSide = GraphicsDevice::maxTextureSize()] {
+            return DecodeTextureFile(file, name, maxSide);
+          },
+          [this, target = Ref<Texture2D>(texture), ticket](DecodeResult& result) {
+            if (!target) return;
+            target->FinishLoad(ticket, std::move(result));
+            if (uploadOnArrival && target->hasPixelsOnCpu()) target->Upload();
+          }});
+}
+
+void TextureLoader::Decode(std::vector<std::uint8_t> bytes, std::function<void(DecodeResult&)> done) {
+  Submit({[bytes = std::move(bytes)] {
+            DecodeResult result;
+            try {
+              std::string damage;
+              result.image = DecodeImage(bytes, &damage);
+              if (!damage.empty()) result.warnings.push_back(std::move(damage));
+            } catch (const ImageError& error) {
+              result.error = error.what();
+            }
+            return result;
+          },
+          std::move(done)});
+}
+
+void TextureLoader::Submit(Job job) {
+  std::lock_guard lock(_mutex);
+  if (_workers.empty()) {
+    const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    for (unsigned i = 0; i < count; ++i) _workers.emplace_back([this] { Work(); });
+  }
+  _queue.push_back(std::move(job));
+  ++_unapplied;
+  _wake.notify_one();
+}
+
+void TextureLoader::Work() {
+  std::unique_lock lock(_mutex);
+  while (true) {
+    _wake.wait(lock, [this] { return _stopping || !_queue.empty(); });
+    if (_stopping) return;
+    Job job = std::move(_queue.front());
+    _queue.pop_front();
+    ++_running;
+    lock.unlock();
+    DecodeResult result = job.work();
+    lock.lock();
+    --_running;
+    _finished.push_back({std::move(job.done), std::move(result)});
+    _progress.notify_all();
+  }
+}
+
+int TextureLoader::pending() const {
+  std::lock_guard lock(_mutex);
+  return _unapplied;
+}
+
+void TextureLoader::WaitIdle() {
+  std::unique_lock lock(_mutex);
+  _progress.wait(lock, [this] { return _queue.empty() && _running == 0; });
+}
+
+bool TextureLoader::WaitForAny() {
+  std::unique_lock lock(_mutex);
+  _progress.wait(lock, [this] { return !_finished.empty() || (_queue.empty() && _running == 0); });
+  return !_finished.empty();
+}
+
+int TextureLoader::ApplyFinished() {
+  std::vector<Finished> applying;
+  {
+    std::lock_guard lock(_mutex);
+    if (_finished.empty()) return 0;
+    applying.swap(_finished);
+    _unapplied -= static_cast<int>(applying.size());
+  }
+  // Outside the lock: a completion may start further jobs.
+  for (auto& finished : applying) _world.Guarded("TextureLoader", [&] { finished.done(finished.result); });
+  return static_cast<int>(applying.size());
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#pragma once
+// Decodes pictures on worker threads and hands the results to the main thread,
+// which applies them in the World's Async phase (or when ApplyFinished is
+// called). One per World: TextureLoader::Of(world).
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/render/Image.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+class Texture2D;
+
+struct DecodeResult {
+  Image image;
+  std::string error;                  // empty on success
+  std::vector<std::string> warnings;  // log lines: damage repaired, picture scaled down
+};
+
+// Reads and decodes a texture's file, scaled to fit maxSide (0: no limit).
+DecodeResult DecodeTextureFile(const std::filesystem::path& file, const std::string& textureName, int maxSide);
+
+class TextureLoader {
+ public:
+  explicit TextureLoader(World& world);
+  ~TextureLoader();
+  TextureLoader(const TextureLoader&) = delete;
+  TextureLoader& operator=(const TextureLoader&) = delete;
+
+  static TextureLoader& Of(World& world) { return world.State<TextureLoader>(); }
+
+  // Starts decoding a file texture's picture; nothing when it is loading
+  // already or was made at run time.
+  void Load(Texture2D& texture);
+  // Decodes picture bytes (a downloaded body); done runs on the main thread.
+  void Decode(std::vector<std::uint8_t> bytes, std::function<void(DecodeResult&)> done);
+
+  // Jobs started and not yet applied.
+  int pending() const;
+  // Blocks until no job is left decoding; the results wait to be applied.
+  void WaitIdle();
+  // Blocks until a result is ready to apply; false when nothing is pending.
+  bool WaitForAny();
+  // Applies the finished results now, in the order they finished.
+  int ApplyFinished();
+
+  // A texture goes to the GPU as soon as its pixels arrive, when a context is
+  // current, so the uploads of several pictures spread over the frames.
+  bool uploadOnArrival = true;
+
+ private:
+  struct Job {
+    std::function<DecodeResult()> work;
+    std::function<void(DecodeResult&)> done;
+  };
+  struct Finished {
+    std::function<void(DecodeResult&)> done;
+    DecodeResult result;
+  };
+
+  void Submit(Job job);
+  void Work();
+
+  World& _world;
+  World::HookId _hook;
+  mutable std::mutex _mutex;
+  std::condition_variable _wake;      // workers: a job or the stop
+  std::condition_variable _progress;  // main thread: a job finished
+  std::deque<Job> _queue;
+  std::vector<Finished> _finished;
+  int _running = 0;
+  int _unapplied = 0;
+  bool _stopping = false;
+  std::vector<std::thread> _workers;
+};
+
+}  // namespace engine

@@ -1,0 +1,135 @@
+#include "engine/ui/UIRenderer.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Gl.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Screen.h"
+#include "engine/render/ShaderLibrary.h"
+#include "engine/render/TextureLoader.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GlyphAtlas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+
+namespace engine::ui {
+
+namespace {
+
+constexpr const char* kVertex = R"(#version 300 es
+layout(location = 0) in vec3 _position;
+layout(location = 1) in vec2 _uv;
+uniform mat4 _ObjectToClip;
+out vec2 uv;
+void main() {
+  uv = _uv;
+  gl_Position = _ObjectToClip * vec4(_position, 1.0);
+}
+)";
+
+constexpr const char* kFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+in vec2 uv;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(_MainTex, uv) * _Color;
+}
+)";
+
+Shader& UIShader(World& world) {
+  ShaderLibrary& library = ShaderLibrary::Of(world);
+  if (Shader* found = library.Find(UIRenderer::kShaderName)) return *found;
+  return library.Register({UIRenderer::kShaderName,
+                           kVertex,
+                           kFragment,
+                           {{"_MainTex", ShaderPropertyType::Texture2D}, {"_Color", ShaderPropertyType::Color}},
+                           CullMode::Off,
+                           true});
+}
+
+}  // namespace
+
+UIRenderer::UIRenderer(World& world, Renderer& renderer)
+    : _world(world),
+      _renderer(renderer),
+      _overlay(renderer.AddOverlay([this](Renderer& r) { DrawCanvases(r); })),
+      _material(std::make_unique<Material>(&UIShader(world))) {}
+
+UIRenderer::~UIRenderer() { _renderer.RemoveOverlay(_overlay); }
+
+void UIRenderer::Collect(Canvas& root) {
+  float pixelsPerUnit = root.scaleFactor();
+  TextureLoader& loader = TextureLoader::Of(_world);
+  for (Graphic* graphic : GraphicRaycaster::DrawOrder(root)) {
+    Color color = graphic->DrawnColor();
+    if (color.a <= 0) continue;
+    Texture* texture = graphic->mainTexture();
+    if (texture && texture != &GlyphAtlas::Of(_world).texture() && !texture->PrepareForDraw(loader)) continue;
+    Draw draw{graphic, &root, texture, color, {}};
+    graphic->PopulateMesh(draw.mesh, pixelsPerUnit);
+    if (draw.mesh.empty()) continue;
+    Matrix4 toWorld = graphic->transform().localToWorldMatrix();
+    for (Vector3& position : draw.mesh.positions) position = Vector3(toWorld * Vector4(position, 1));
+    _draws.push_back(std::move(draw));
+  }
+}
+
+void UIRenderer::DrawCanvases(Renderer& renderer) {
+  UISystem& ui = UISystem::Of(_world);
+  ui.UpdateLayout();
+  std::vector<Canvas*> roots = ui.RootCanvases();
+  std::stable_partition(roots.begin(), roots.end(), [](Canvas* canvas) { return !canvas->isOverlay(); });
+
+  GlyphAtlas& atlas = GlyphAtlas::Of(_world);
+  int generation = atlas.generation();
+  _draws.clear();
+  for (Canvas* root : roots) Collect(*root);
+  if (atlas.generation() != generation) {  // the atlas started afresh: earlier glyphs moved
+    _draws.clear();
+    for (Canvas* root : roots) Collect(*root);
+  }
+
+  const Screen& screen = Screen::Of(_world);
+  const float width = static_cast<float>(screen.width()), height = static_cast<float>(screen.height());
+  const Matrix4 overlayToClip = glm::ortho(0.0f, width, 0.0f, height, -1e5f, 1e5f);
+  std::size_t slot = 0;
+  for (Draw& draw : _draws) {
+    Camera* camera = draw.canvas->eventCamera();
+    if (camera) {
+      Rect area = camera->pixelRect();
+      glViewport(static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.width),
+                 static_cast<int>(area.height));
+      glEnable(GL_DEPTH_TEST);
+      Submit(renderer, draw, camera->projectionMatrix() * camera->worldToCameraMatrix(), slot++);
+    } else {
+      glViewport(0, 0, static_cast<int>(width), static_cast<int>(height));
+      glDisable(GL_DEPTH_TEST);
+      Submit(renderer, draw, overlayToClip, slot++);
+    }
+  }
+  glViewport(0, 0, static_cast<int>(width), static_cast<int>(height));
+  glEnable(GL_DEPTH_TEST);
+  _draws.clear();
+}
+
+void UIRenderer::Submit(Renderer& renderer, Draw& draw, const Matrix4& worldToClip, std::size_t slot) {
+  if (slot >= _meshes.size()) _meshes.push_back(std::make_unique<Mesh>());
+  Mesh& mesh = *_meshes[slot];
+  mesh.Clear();
+  mesh.SetVertices(draw.mesh.positions);
+  mesh.SetUV(draw.mesh.uvs);
+  mesh.SetTriangles(draw.mesh.triangles, 0);
+  Material& material = draw.graphic->material ? *draw.graphic->material : *_material;
+  material.SetMainTexture(draw.texture);
+  material.SetColor(draw.color);
+  renderer.DrawMesh(mesh, 0, material, worldToClip);
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,37 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutUtility.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+
+UISystem::UISystem(World& world)
+    : _world(world), _renderHook(world.AddFrameHook(FramePhase::Render, [this] { UpdateLayout(); })) {}
+
+UISystem::~UISystem() { _world.RemoveFrameHook(_renderHook); }
+
+UISystem& UISystem::Of(World& world) { return world.State<UISystem>(); }
+
+std::vector<Canvas*> UISystem::RootCanvases() const {
+  std::vector<Canvas*> roots;
+  for (Canvas* canvas : _world.FindObjectsOfType<Canvas>())
+    if (canvas->enabled() && canvas->isRootCanvas()) roots.push_back(canvas);
+  std::stable_sort(roots.begin(), roots.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return roots;
+}
+
+void UISystem::UpdateLayout() {
+  const Screen& screen = Screen::Of(_world);
+  Vector2 size(static_cast<float>(screen.width()), static_cast<float>(screen.height()));
+  for (Canvas* canvas : RootCanvases()) {
+    canvas->LayOut(size);
+    if (RectTransform* rect = canvas->rectTransform()) LayoutUtility::ForceRebuildLayoutImmediate(*rect);
+  }
+}
+
+}  // namespace engine::ui

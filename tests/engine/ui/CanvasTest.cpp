@@ -1,0 +1,106 @@
+#include "engine/ui/Canvas.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "tests/support/UITest.h"
+
+namespace {
+
+using engine::ui::CanvasGroup;
+using engine::ui::CanvasScaler;
+using engine::Vector2;
+
+class CanvasTest : public promenade::testing::UITest {};
+
+struct ScalerCase {
+  const char* name;
+  Vector2 screen;
+  CanvasScaler::ScreenMatchMode mode;
+  float match;
+  float expectedScale;
+};
+
+TEST_F(CanvasTest, ScalerFitsTheReferenceResolutionToTheScreen) {
+  auto& scaler = canvas->gameObject().AddComponent<CanvasScaler>();
+  scaler.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler.referenceResolution = {1080, 1920};
+  using Mode = CanvasScaler::ScreenMatchMode;
+  const ScalerCase cases[] = {
+      {"same shape, half size", {540, 960}, Mode::MatchWidthOrHeight, 0, 0.5f},
+      {"wider screen matched by width", {2160, 1920}, Mode::MatchWidthOrHeight, 0, 2},
+      {"wider screen matched by height", {2160, 1920}, Mode::MatchWidthOrHeight, 1, 1},
+      {"twice as wide, half as high, blended halfway", {2160, 960}, Mode::MatchWidthOrHeight, 0.5f, 1},
+      {"expand shows all of the reference", {2160, 960}, Mode::Expand, 0, 0.5f},
+      {"shrink fills the screen", {2160, 960}, Mode::Shrink, 0, 2},
+  };
+  for (const ScalerCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    scaler.screenMatchMode = c.mode;
+    scaler.matchWidthOrHeight = c.match;
+    engine::Screen::Of(world).SetSize(static_cast<int>(c.screen.x), static_cast<int>(c.screen.y));
+    LayOut();
+    EXPECT_NEAR(canvas->scaleFactor(), c.expectedScale, 1e-5);
+    EXPECT_NEAR(canvasRect->rect().width * c.expectedScale, c.screen.x, 1e-2) << "the canvas covers the screen";
+  }
+}
+
+TEST_F(CanvasTest, WorldPositionsOnAnOverlayCanvasAreScreenPixels) {
+  auto& scaler = canvas->gameObject().AddComponent<CanvasScaler>();
+  scaler.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler.referenceResolution = {400, 300};  // half the test screen: scale 2
+  LayOut();
+  auto& badge = Rect("Badge", {100, 50}, {20, 20});
+  EXPECT_EQ(Vector2(badge.position()), Vector2(200, 100));
+  auto& corner = Rect("Corner", {0, 0}, {10, 10});
+  corner.SetAnchorMin({1, 1});
+  corner.SetAnchorMax({1, 1});
+  EXPECT_EQ(Vector2(corner.position()), Vector2(800, 600));
+}
+
+TEST_F(CanvasTest, NestedFadingGroupsMultiplyAlphaAndCombineTheirSwitches) {
+  auto& view = Rect("View", {400, 300}, {200, 200});
+  auto& button = Rect("Button", {0, 0}, {50, 20}, &view);
+  auto& outer = view.gameObject().AddComponent<CanvasGroup>();
+  auto& inner = button.gameObject().AddComponent<CanvasGroup>();
+  outer.SetAlpha(0.5f);
+  inner.SetAlpha(0.5f);
+  EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(button.gameObject()), 0.25f);
+  EXPECT_TRUE(CanvasGroup::AllowsInteraction(button.gameObject()));
+
+  outer.SetInteractable(false);
+  outer.SetBlocksRaycasts(false);
+  EXPECT_FALSE(CanvasGroup::AllowsInteraction(button.gameObject()));
+  EXPECT_FALSE(CanvasGroup::AllowsRaycasts(button.gameObject()));
+
+  inner.SetIgnoreParentGroups(true);
+  EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(button.gameObject()), 0.5f);
+  EXPECT_TRUE(CanvasGroup::AllowsInteraction(button.gameObject()));
+  EXPECT_TRUE(CanvasGroup::AllowsRaycasts(button.gameObject()));
+
+  inner.SetEnabled(false);  // a disabled group counts for nothing
+  EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(button.gameObject()), 0.5f);
+  EXPECT_FALSE(CanvasGroup::AllowsRaycasts(button.gameObject()));
+
+  outer.SetAlpha(3);
+  EXPECT_FLOAT_EQ(outer.alpha(), 1) << "alpha is clamped";
+}
+
+TEST_F(CanvasTest, RootCanvasesAreDrawnBySortingOrderThenHierarchyOrder) {
+  auto makeCanvas = [&](const char* name, int order) -> engine::ui::Canvas& {
+    auto& object = world.CreateGameObject(name);
+    object.AddComponent<engine::ui::RectTransform>();
+    auto& made = object.AddComponent<engine::ui::Canvas>();
+    made.sortingOrder = order;
+    return made;
+  };
+  auto& popup = makeCanvas("Popup", 10);
+  auto& hud = makeCanvas("Hud", 0);
+  auto& nested = world.CreateGameObject("Nested", canvasRect);
+  nested.AddComponent<engine::ui::RectTransform>();
+  nested.AddComponent<engine::ui::Canvas>();
+  EXPECT_EQ(engine::ui::UISystem::Of(world).RootCanvases(), (std::vector<engine::ui::Canvas*>{canvas, &hud, &popup}));
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// Buttons, sliders and scroll views: their values and responses.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UITween.h"
+#include "tests/support/UITest.h"
+
+namespace {
+
+using engine::Vector2;
+
+using ControlsTest = promenade::testing::UITest;
+
+TEST_F(ControlsTest, AButtonReportsPressAndReleaseAndClicksOnlyWhenReleasedOverIt) {
+  auto& button = Graphic("Left", {100, 100}, {60, 60}).gameObject().AddComponent<engine::ui::Button>();
+  std::vector<std::string> calls;
+  button.onPress.AddListener([&] { calls.push_back("press"); });
+  button.onRelease.AddListener([&] { calls.push_back("release"); });
+  button.onClick.AddListener([&] { calls.push_back("click"); });
+
+  Move({100, 100});
+  Press({100, 100});
+  EXPECT_TRUE(button.isPointerDown());
+  Release({300, 300});  // released elsewhere: no click
+  EXPECT_EQ(calls, (std::vector<std::string>{"press", "release"}));
+
+  calls.clear();
+  Move({100, 100});
+  Press({100, 100});
+  button.gameObject().SetActive(false);  // hidden while held
+  EXPECT_EQ(calls, (std::vector<std::string>{"press", "release"}));
+  button.gameObject().SetActive(true);
+
+  calls.clear();
+  button.SetInteractable(false);
+  Press({100, 100});
+  Release({100, 100});
+  EXPECT_EQ(calls, std::vector<std::string>{}) << "a button that is not interactable does nothing";
+}
+
+class SliderTest : public ControlsTest {
+ protected:
+  SliderTest() {
+    // A 200-unit track centred at (400, 100) with a fill and a handle.
+    auto& track = Graphic("Slider", {400, 100}, {200, 20});
+    slider = &track.gameObject().AddComponent<engine::ui::Slider>();
+    slider->fillRect = &Stretched("Fill", *track.rectTransform());
+    auto& handleArea = Stretched("Handle Area", *track.rectTransform());
+    auto& handle = Graphic("Handle", {0, 0}, {20, 20}, &handleArea);
+    slider->handleRect = handle.rectTransform();
+    slider->onValueChanged.AddListener([this](float value) { changes.push_back(value); });
+  }
+  engine::ui::Slider* slider = nullptr;
+  std::vector<float> changes;
+};
+
+TEST_F(SliderTest, EveryChangeOfValueRunsTheResponseWhoeverMakesIt) {
+  slider->SetMaxValue(95.5f);
+  slider->SetValue(40);
+  slider->SetValue(40);  // no change
+  slider->SetValue(200);
+  EXPECT_EQ(changes, (std::vector<float>{40, 95.5f})) << "values are clamped to the range";
+  slider->SetMaxValue(50);
+  EXPECT_EQ(changes.back(), 50) << "a smaller range moves the value";
+
+  changes.clear();
+  engine::TweenEngine::Of(world)
+      .To<float>([&] { return slider->value(); }, [&](float v) { slider->SetValue(v); }, 0, 0.5f, slider)
+      .SetEase(engine::Ease::Linear);
+  StepSeconds(0.5f, 0.125f);
+  EXPECT_EQ(changes, (std::vector<float>{37.5f, 25, 12.5f, 0}));
+
+  slider->SetValueWithoutNotify(10);
+  EXPECT_EQ(changes.size(), 4u);
+  EXPECT_FLOAT_EQ(slider->value(), 10);
+}
+
+TEST_F(SliderTest, PressingAndDraggingAlongTheTrackSetsTheValueAndMovesFillAndHandle) {
+  slider->SetMinValue(0);
+  slider->SetMaxValue(10);
+  Move({350, 100});
+  Press({350, 100});  // a quarter along
+  EXPECT_FLOAT_EQ(slider->value(), 2.5f);
+  Move({500, 100});  // dragging without a threshold, past the end
+  EXPECT_FLOAT_EQ(slider->value(), 10);
+  Move({450, 100});
+  Release({450, 100});
+  EXPECT_FLOAT_EQ(slider->value(), 7.5f);
+  EXPECT_EQ(changes, (std::vector<float>{2.5f, 10, 7.5f}));
+  EXPECT_EQ(slider->fillRect->anchorMax(), Vector2(0.75f, 1));
+  EXPECT_FLOAT_EQ(slider->handleRect->position().x, 450);
+
+  slider->SetWholeNumbers(true);
+  slider->SetNormalizedValue(0.33f);
+  EXPECT_FLOAT_EQ(slider->value(), 3);
+}
+
+class ScrollRectTest : public ControlsTest {
+ protected:
+  ScrollRectTest() {
+    // A 200 x 100 viewport at (400, 300) over content five viewports wide.
+    auto& view = Graphic("Carousel", {400, 300}, {200, 100});
+    scroll = &view.gameObject().AddComponent<engine::ui::ScrollRect>();
+    scroll->vertical = false;
+    auto& content = Rect("Content", {0, 0}, {1000, 100}, view.rectTransform());
+    content.SetAnchorMin({0, 0});
+    content.SetAnchorMax({0, 1});
+    content.SetPivot({0, 0.5f});
+    content.SetSizeDelta({1000, 0});
+    content.SetAnchoredPosition({0, 0});
+    scroll->content = &content;
+    scroll->onValueChanged.AddListener([this](Vector2 position) { changes.push_back(position.x); });
+  }
+  engine::ui::ScrollRect* scroll = nullptr;
+  std::vector<float> changes;
+};
+
+TEST_F(ScrollRectTest, NormalizedPositionRunsFromTheFirstToTheLastPage) {
+  Step(2);
+  EXPECT_EQ(changes, std::vector<float>{}) << "nothing is reported before something changes";
+  EXPECT_FLOAT_EQ(scroll->horizontalNormalizedPosition(), 0);
+  scroll->SetHorizontalNormalizedPosition(0.5f);
+  EXPECT_FLOAT_EQ(scroll->content->anchoredPosition().x, -400);
+  scroll->SetHorizontalNormalizedPosition(1);
+  EXPECT_FLOAT_EQ(scroll->content->anchoredPosition().x, -800);
+  EXPECT_EQ(changes, (std::vector<float>{0.5f, 1}));
+
+  changes.clear();
+  engine::ui::UITween::HorizontalNormalizedPosition(*scroll, 0.5f, 0.5f).SetEase(engine::Ease::Linear);
+  EXPECT_TRUE(engine::TweenEngine::Of(world).IsTweening(*scroll));
+  StepSeconds(0.5f, 0.25f);
+  EXPECT_EQ(changes, (std::vector<float>{0.75f, 0.5f})) << "a tween's changes are reported too";
+}
+
+TEST_F(ScrollRectTest, AFlingCoastsToAStopAndAnOverscrollSpringsBack) {
+  scroll->SetHorizontalNormalizedPosition(0.25f);
+  changes.clear();
+  Move({450, 300});
+  Press({450, 300});
+  for (float x = 440; x >= 380; x -= 20) {  // 20 units a frame to the left
+    Move({x, 300});
+  }
+  EXPECT_TRUE(scroll->isDragging());
+  EXPECT_LT(scroll->velocity().x, -300);
+  Release({380, 300});
+  float released = scroll->horizontalNormalizedPosition();
+  Step();
+  EXPECT_GT(scroll->horizontalNormalizedPosition(), released) << "it coasts on after the release";
+  StepSeconds(5);
+  EXPECT_EQ(scroll->velocity(), Vector2(0));
+  float rest = scroll->horizontalNormalizedPosition();
+  EXPECT_LT(rest, 1);
+  EXPECT_EQ(changes.back(), rest);
+
+  scroll->content->SetAnchoredPosition({150, 0});  // dragged past the first page
+  StepSeconds(2);
+  EXPECT_NEAR(scroll->content->anchoredPosition().x, 0, 0.5f);
+  EXPECT_NEAR(changes.back(), 0, 1e-3);
+}
+
+}  // namespace

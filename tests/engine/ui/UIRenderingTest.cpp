@@ -1,0 +1,154 @@
+// Canvases drawn over the cameras into an offscreen window: colours, sprites,
+// fading groups, radial fills and accented text, checked by pixel and against
+// a golden picture.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRenderer.h"
+#include "tests/support/ColorMatcher.h"
+#include "tests/support/RenderTest.h"
+#include "tests/support/UITest.h"
+
+namespace {
+
+using engine::Color;
+using engine::Vector2;
+using promenade::testing::LooksLike;
+
+constexpr int kWidth = 320, kHeight = 160;
+const Color kBackground{0.2f, 0.25f, 0.3f, 1};
+const Color kPanel{0.95f, 0.93f, 0.88f, 1};
+const Color kInk{0.1f, 0.1f, 0.15f, 1};
+
+class UIRenderingTest : public promenade::testing::UITest {
+ protected:
+  static void SetUpTestSuite() {
+    try {
+      window = std::make_unique<engine::Window>(engine::WindowOptions{
+          .title = "Promenade UI tests", .width = kWidth, .height = kHeight, .headless = true, .vsync = false});
+      promenade::testing::RenderTest::KeepGraphicsDriversLoaded();
+    } catch (const engine::GraphicsUnavailable& error) {
+      unavailable = error.what();
+    }
+  }
+  static void TearDownTestSuite() { window.reset(); }
+
+  void SetUp() override {
+    if (!window) GTEST_SKIP() << "Offscreen OpenGL ES is not available here: " << unavailable;
+    renderer = std::make_unique<engine::Renderer>(world, *window);
+    ui = std::make_unique<engine::ui::UIRenderer>(world, *renderer);
+    auto& eye = world.CreateGameObject("Camera");
+    eye.AddComponent<engine::Camera>().SetBackgroundColor(kBackground);
+    Graphic("Panel", {160, 80}, {300, 140}).SetColor(kPanel);
+  }
+  void TearDown() override {
+    ui.reset();
+    renderer.reset();
+  }
+
+  Color At(int x, int y) {
+    renderer->DrawFrame();
+    return renderer->ReadPixel(x, y);
+  }
+  engine::ui::Text& Label(const std::string& text, Vector2 centre, Vector2 size, int fontSize) {
+    auto& label = Rect("Label", centre, size).gameObject().AddComponent<engine::ui::Text>();
+    label.SetText(text);
+    label.SetFontSize(fontSize);
+    label.SetColor(kInk);
+    return label;
+  }
+  // A 2 x 2 picture: red and yellow on the bottom row, blue and white above.
+  engine::Sprite& Checker() {
+    engine::Image pixels(2, 2, 4);
+    const std::uint8_t rgba[16] = {255, 0, 0, 255, 255, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    std::copy(std::begin(rgba), std::end(rgba), pixels.pixels.begin());
+    auto& sprite = world.Own(std::make_unique<engine::Sprite>(std::move(pixels)));
+    sprite.texture()->SetFilterMode(engine::FilterMode::Point);
+    return sprite;
+  }
+
+  static inline std::unique_ptr<engine::Window> window;
+  static inline std::string unavailable;
+  std::unique_ptr<engine::Renderer> renderer;
+  std::unique_ptr<engine::ui::UIRenderer> ui;
+};
+
+TEST_F(UIRenderingTest, OverlayCanvasesAreDrawnOverTheCamerasInHierarchyOrder) {
+  EXPECT_THAT(At(2, 2), LooksLike(kBackground)) << "the camera's picture shows round the panel";
+  EXPECT_THAT(At(160, 80), LooksLike(kPanel));
+  Graphic("Later", {160, 80}, {20, 20}).SetColor(Color::red());
+  EXPECT_THAT(At(160, 80), LooksLike(Color::red()));
+}
+
+TEST_F(UIRenderingTest, SpritesColoursAndFadingGroupsMakeTheDrawnColour) {
+  auto& picture = Graphic("Picture", {60, 80}, {40, 40});
+  picture.sprite = &Checker();
+  EXPECT_THAT(At(50, 70), LooksLike(Color::red()));
+  EXPECT_THAT(At(70, 70), LooksLike(Color{1, 1, 0, 1}));
+  EXPECT_THAT(At(50, 90), LooksLike(Color::blue()));
+  picture.SetColor({1, 1, 1, 0.5f});
+  auto& group = picture.gameObject().AddComponent<engine::ui::CanvasGroup>();
+  group.SetAlpha(0.5f);  // a quarter of the white square over the panel
+  EXPECT_THAT(At(70, 90), LooksLike(Color::Lerp(kPanel, Color::white(), 0.25f)));
+  group.SetAlpha(0);
+  EXPECT_THAT(At(70, 90), LooksLike(kPanel));
+}
+
+TEST_F(UIRenderingTest, ARadialFillLeavesOutWhatIsNotYetFilled) {
+  auto& ring = Graphic("Ring", {160, 80}, {60, 60});
+  ring.SetColor(Color::green());
+  ring.type = engine::ui::Image::Type::Filled;
+  ring.fillOrigin = 2;  // from the top, clockwise
+  ring.SetFillAmount(0.75f);
+  EXPECT_THAT(At(175, 95), LooksLike(Color::green())) << "upper right, filled first";
+  EXPECT_THAT(At(175, 65), LooksLike(Color::green()));
+  EXPECT_THAT(At(145, 65), LooksLike(Color::green()));
+  EXPECT_THAT(At(145, 95), LooksLike(kPanel)) << "upper left, the quarter still to come";
+  ring.SetFillAmount(0.1f);
+  EXPECT_THAT(At(175, 65), LooksLike(kPanel));
+}
+
+// Differs from the golden picture where more than 1 % of the pixels are off by
+// more than 40 steps on a channel (anti-aliasing and rasteriser rounding may
+// move single edge pixels).
+::testing::AssertionResult MatchesGolden(const engine::Image& actual, const std::filesystem::path& golden) {
+  if (std::getenv("PROMENADE_UPDATE_GOLDEN")) engine::WritePng(golden, actual);
+  engine::Image expected = engine::LoadImageFile(golden);
+  if (expected.width != actual.width || expected.height != actual.height || expected.channels != actual.channels)
+    return ::testing::AssertionFailure() << "the golden picture has another size";
+  std::size_t off = 0;
+  for (std::size_t i = 0; i < actual.pixels.size(); i += 3) {
+    int worst = 0;
+    for (std::size_t c = 0; c < 3; ++c) worst = std::max(worst, std::abs(actual.pixels[i + c] - expected.pixels[i + c]));
+    off += worst > 40 ? 1 : 0;
+  }
+  std::size_t pixels = actual.pixels.size() / 3;
+  if (off * 100 <= pixels) return ::testing::AssertionSuccess();
+  std::filesystem::path written = std::filesystem::path(::testing::TempDir()) / golden.filename();
+  engine::WritePng(written, actual);
+  return ::testing::AssertionFailure() << off << " of " << pixels << " pixels differ; this run's picture is "
+                                       << written;
+}
+
+TEST_F(UIRenderingTest, AccentedTextLooksLikeItsGoldenPicture) {
+  Label("Château de Fontainebleau", {160, 130}, {280, 30}, 20);
+  auto& body = Label("Straße, Niño, Città, Œuvre : ça, où, déjà, Ärger, Öl, über, señor, perché.", {160, 70},
+                     {280, 80}, 15);
+  body.alignment = engine::ui::TextAnchor::MiddleCenter;
+  renderer->DrawFrame();
+  engine::Image picture = renderer->ReadPixels(0, 0, kWidth, kHeight);
+  EXPECT_TRUE(MatchesGolden(picture, std::filesystem::path(PROMENADE_SOURCE_DIR) / "tests/fixtures/ui/accented-text.png"));
+}
+
+}  // namespace
