@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/ImportCommand.h"
+
 namespace {
 
 constexpr std::string_view kUsage =
@@ -10,6 +12,9 @@ constexpr std::string_view kUsage =
     "\n"
     "A heritage-tour guide: a map of the tour, proximity notifications and 360-degree\n"
     "panoramas with hotspots, texts, galleries, audio and games.\n"
+    "\n"
+    "Commands:\n"
+    "  import       content table (CSV) to content assets\n"
     "\n"
     "Options:\n"
     "  --help       show this help and exit\n"
@@ -31,6 +36,7 @@ int main(int argc, char** argv) {
     std::cout << "promenade " << PROMENADE_VERSION << "\n";
     return 0;
   }
+  if (command == "import") return promenade::app::RunImport(argc - 2, argv + 2);
   std::cerr << "promenade: unknown command '" << command << "'\n\n" << kUsage;
   return 2;
 }
