@@ -4,14 +4,15 @@ function(promenade_layer target dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
-  set_target_properties(${target} PROPERTIES PROMENADE_LAYER TRUE)
+  set_target_properties(${target} PROPERTIES PROMENADE_LINK_WHOLE TRUE)
   promenade_warnings(${target})
 endfunction()
 
 # Classes register themselves with the type registry (and media loaders with
 # the asset store) from static initialisers in their own object files, which
 # a plain static link drops when nothing names them. An executable therefore
-# links every object of the layers it uses, directly or through others.
+# links every object of the layers it uses, directly or through others (and
+# of any other library marked PROMENADE_LINK_WHOLE).
 function(promenade_link_layers target)
   get_target_property(queue ${target} LINK_LIBRARIES)
   set(layers)
@@ -23,8 +24,8 @@ function(promenade_link_layers target)
       continue()
     endif()
     list(APPEND seen ${item})
-    get_target_property(is_layer ${item} PROMENADE_LAYER)
-    if(is_layer)
+    get_target_property(whole ${item} PROMENADE_LINK_WHOLE)
+    if(whole)
       list(APPEND layers "$<TARGET_FILE:${item}>")
     endif()
     get_target_property(dependencies ${item} INTERFACE_LINK_LIBRARIES)

@@ -12,6 +12,13 @@ void ReadContext::SetSource(std::string file, const JsonLines* lines) {
   _path.clear();
 }
 
+ReadContext::SourceScope::SourceScope(ReadContext& context, std::string file, const JsonLines* lines)
+    : _context(context), _file(context._file), _lines(context._lines), _path(context._path) {
+  _context.SetSource(std::move(file), lines);
+}
+
+ReadContext::SourceScope::~SourceScope() { _context.Restore({_file, _lines, _path}); }
+
 void ReadContext::Report(std::string message) {
   int line = _lines ? _lines->LineOf(_path) : 0;
   _problems->push_back({_file, line, _path, std::move(message)});

@@ -47,6 +47,22 @@ class ReadContext {
   void SetSource(std::string file, const JsonLines* lines = nullptr);
   const std::string& file() const { return _file; }
 
+  // Reads another file for a while (a template met while resolving), then
+  // comes back to the file, line index and path it was at.
+  class SourceScope {
+   public:
+    SourceScope(ReadContext& context, std::string file, const JsonLines* lines);
+    ~SourceScope();
+    SourceScope(const SourceScope&) = delete;
+    SourceScope& operator=(const SourceScope&) = delete;
+
+   private:
+    ReadContext& _context;
+    std::string _file;
+    const JsonLines* _lines;
+    std::string _path;
+  };
+
   // Problems are reported at the current JSON path.
   void Report(std::string message);
   // "expected <what>, found <description of value>"
