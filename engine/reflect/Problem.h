@@ -1,6 +1,7 @@
 #pragma once
 // One problem found in a tour file: where (file, line when known, JSON path)
 // and what was expected.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,7 @@ struct Problem {
 };
 
 using Problems = std::vector<Problem>;
+
+inline std::ostream& operator<<(std::ostream& out, const Problem& problem) { return out << problem.ToString(); }
 
 }  // namespace engine

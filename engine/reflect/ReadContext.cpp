@@ -57,6 +57,11 @@ void ReadContext::Restore(const Location& at) {
 }
 
 void ReadContext::ResolvePending() {
+  // Resolving may queue more (a template built on first reference).
+  while (!_references.empty()) ResolveBatch();
+}
+
+void ReadContext::ResolveBatch() {
   auto references = std::move(_references);
   _references.clear();
   for (auto& pending : references) {

@@ -114,6 +114,7 @@ class ReadContext {
   Location Here() const { return {_file, _lines, _path}; }
   void Restore(const Location& at);
   void ResolvePending();
+  void ResolveBatch();
 
   Problems* _problems;
   std::string _file;

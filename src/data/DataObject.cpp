@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
-#include "src/data/LoadedAssets.h"
+#include "engine/assets/AssetStore.h"
 
 namespace promenade {
 
@@ -32,17 +32,20 @@ engine::Ref<DataObject> DataObject::Create(const engine::reflect::ClassInfo& typ
 
 void DataObject::Keep(std::unique_ptr<DataObject> created, std::string_view name) {
   created->SetName(CreateName(name));
-  engine::World::Current().Own(std::move(created));
+  engine::World& world = engine::World::Current();
+  engine::AssetStore::Of(world).AddRunTime(*created);
+  world.Own(std::move(created));
 }
 
 void DataObject::Delete(DataObject& dataObject) {
   // Authored assets belong to the asset store and live as long as the tour;
   // destroying one would pull it from under everything that refers to it.
-  if (LoadedAssets::IsStored(dataObject)) {
+  engine::World& world = engine::World::Current();
+  if (engine::AssetStore::Of(world).IsStored(dataObject)) {
     engine::LogError("DataObject : can't delete " + dataObject.name() + " because it is a stored asset of the tour");
     return;
   }
-  engine::World::Current().DestroyImmediate(dataObject);
+  world.DestroyImmediate(dataObject);
 }
 
 }  // namespace promenade

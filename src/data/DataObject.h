@@ -20,7 +20,7 @@ namespace promenade {
 class DataObject : public engine::Object {
  public:
   // A run-time asset of the given registered type named CreateName(name),
-  // kept by the current World until Delete. Logs an error and gives none when
+  // kept by the current World until Delete and known to its asset store. Logs an error and gives none when
   // the type is not a strict subtype of DataObject or cannot be made.
   static engine::Ref<DataObject> Create(const engine::reflect::ClassInfo& type, std::string_view name);
   template <class T>

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/World.h"
 #include "src/data/EnumNames.h"
-#include "src/data/LoadedAssets.h"
 
 namespace promenade {
 
@@ -30,7 +30,7 @@ Localization::LocalizationEvent& Localization::OnCurrentLanguageChanged() { retu
 
 engine::Ref<Localization> Localization::Instance() {
   auto& state = State();
-  if (!state.instance) state.instance = FirstLoaded<Localization>();
+  if (!state.instance) state.instance = engine::AssetStore::Of(engine::World::Current()).FindFirst<Localization>();
   return state.instance;
 }
 

@@ -25,7 +25,8 @@ class Localization : public DataObject {
   static LocalizationEvent& OnAvailableLanguagesChanged();
   static LocalizationEvent& OnCurrentLanguageChanged();
 
-  // The cached settings asset while it lives, else the first one loaded.
+  // The cached settings asset while it lives, else the first one the asset
+  // store knows (stored ones first), which is then cached.
   static engine::Ref<Localization> Instance();
   // None when no settings asset is loaded.
   static const std::set<Language>* AvailableLanguages();

@@ -1,47 +1,33 @@
 #pragma once
-// The media kinds the content model holds: sprites and face textures
-// (engine/render), audio clips (engine/audio), video clips and text assets
-// (engine/assets), and templates of scene objects (prefabs). Until those
-// modules are merged on this branch each name below is a stand-in type of
-// its own, so exact-type reads of attached assets already work; moving one
-// onto its engine type is one line here.
-#include <string>
-
-#include "engine/core/Object.h"
+// The media kinds the content model holds. Text assets and video clips come
+// from engine/assets, templates of scene objects are their root GameObject.
+// Sprites and face textures (engine/render) and audio clips (engine/audio)
+// are not on this branch yet: until they are, each is a stand-in medium of
+// its own (a handle that only checks its file is there), so exact-type reads
+// of attached assets and {"$file": ...} references already work. Moving one
+// onto its engine type is its line below, and deleting its stand-in.
+#include "engine/assets/Media.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/assets/VideoClip.h"
+#include "engine/scene/GameObject.h"
 
 namespace promenade {
 
 namespace standin {
-struct Sprite : engine::Object {
-  using Object::Object;
+class FileMedium : public engine::Media {
+ protected:
+  void OnLoad(const std::filesystem::path& file) override;
 };
-struct Texture2D : engine::Object {
-  using Object::Object;
-};
-struct AudioClip : engine::Object {
-  using Object::Object;
-};
-struct VideoClip : engine::Object {
-  using Object::Object;
-};
-struct TextAsset : engine::Object {
-  using Object::Object;
-  const std::string& text() const { return _text; }
-  void SetText(std::string text) { _text = std::move(text); }
-
- private:
-  std::string _text;
-};
-struct Prefab : engine::Object {
-  using Object::Object;
-};
+class Sprite : public FileMedium {};
+class Texture2D : public FileMedium {};
+class AudioClip : public FileMedium {};
 }  // namespace standin
 
-using Sprite = standin::Sprite;
-using Texture2D = standin::Texture2D;
-using AudioClip = standin::AudioClip;
-using VideoClip = standin::VideoClip;
-using TextAsset = standin::TextAsset;
-using Prefab = standin::Prefab;
+using Sprite = standin::Sprite;        // engine/render
+using Texture2D = standin::Texture2D;  // engine/render
+using AudioClip = standin::AudioClip;  // engine/audio
+using TextAsset = engine::TextAsset;
+using VideoClip = engine::VideoClip;
+using Prefab = engine::GameObject;
 
 }  // namespace promenade

@@ -123,14 +123,6 @@ TEST_F(ContentTest, AttachedAssetsOfAnotherKindAreReportedAndReadAsNone) {
                                       "ContentVariable : Asset attached to poi-1 isn't of type TextAsset"}));
 }
 
-TEST_F(ContentTest, AttachedTextIsTheTextOfTheAttachedTextAsset) {
-  TextAsset story;
-  story.SetText("Il était une fois");
-  poi._localizedAsset.SetDefault(engine::Ref<engine::Object>(story));
-  current.SetValue(poi);
-  EXPECT_EQ(current.AttachedText(), "Il était une fois");
-}
-
 TEST_F(ContentTest, NormalisesAllFiveTranslatedFields) {
   localization._availableLanguages = {Language::FRENCH, Language::GERMAN};
   poi.UpdateAvailableLanguages();

@@ -1,6 +1,7 @@
 #pragma once
-// A World with a loaded localization asset offering French and English.
-#include "src/data/LoadedAssets.h"
+// A World whose asset store knows a localization asset offering French and
+// English.
+#include "engine/assets/AssetStore.h"
 #include "src/data/Localization.h"
 #include "tests/support/WorldTest.h"
 
@@ -12,7 +13,7 @@ class DataTest : public WorldTest {
 
   DataTest() {
     localization._availableLanguages = {Language::FRENCH, Language::ENGLISH};
-    LoadedAssets::Add(localization);
+    engine::AssetStore::Of(world).AddRunTime(localization);
   }
 
   Localization localization;

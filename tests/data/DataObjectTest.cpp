@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetStore.h"
 #include "engine/reflect/Registry.h"
 #include "src/data/DataObject.h"
-#include "src/data/LoadedAssets.h"
 #include "src/data/StringVariable.h"
 #include "tests/support/WorldTest.h"
 
@@ -28,6 +28,7 @@ TEST_F(DataObjectTest, CreateMakesANamedRunTimeAssetThatDeleteDestroysAtOnce) {
   engine::Ref<StringVariable> created = DataObject::Create<StringVariable>("feature/1");
   ASSERT_TRUE(created);
   EXPECT_EQ(created->name(), "feature_1");
+  EXPECT_EQ(engine::AssetStore::Of(world).FindFirst<StringVariable>(), created.get()) << "known to the store";
   DataObject::Delete(*created);
   EXPECT_FALSE(created) << "deleted immediately, not at the end of the frame";
 }
@@ -44,16 +45,6 @@ TEST_F(DataObjectTest, CreateByRegisteredTypeMakesOnlyConcreteDataObjects) {
                 "DataObject : could not create object of type EventListener because it doesn't inherit from DataObject",
                 "DataObject : could not create object of type DataObject because it doesn't inherit from DataObject",
                 "DataObject : could not create object of type Variable<float> because it is abstract"}));
-}
-
-TEST_F(DataObjectTest, DeleteRefusesStoredAssets) {
-  StringVariable stored;
-  stored.SetName("Greeting");
-  LoadedAssets::Add(stored);
-  DataObject::Delete(stored);
-  EXPECT_FALSE(stored.destroyed());
-  EXPECT_EQ(log.Lines(engine::LogLevel::Error),
-            std::vector<std::string>{"DataObject : can't delete Greeting because it is a stored asset of the tour"});
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ class LocalizationTest : public DataTest {};
 TEST_F(LocalizationTest, IsFoundWithoutAReferenceAndCached) {
   EXPECT_EQ(Localization::Instance().get(), &localization);
   Localization second;
-  LoadedAssets::Add(second);
+  engine::AssetStore::Of(world).AddRunTime(second);
   EXPECT_EQ(Localization::Instance().get(), &localization);
   EXPECT_EQ(Localization::CurrentLanguage(), Language::FRENCH);
 }
