@@ -78,7 +78,7 @@ void Canvas::OnEnable() { UISystem::Of(world()); }
 }  // namespace engine::ui
 
 REFLECT_ENUM(engine::ui::Canvas::RenderMode, ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace);
-REFLECT_CLASS(engine::ui::Canvas)
+REFLECT_CLASS(engine::ui::Canvas, engine::Component)
     .field("renderMode", &engine::ui::Canvas::renderMode)
     .field("worldCamera", &engine::ui::Canvas::worldCamera)
     .field("planeDistance", &engine::ui::Canvas::planeDistance)

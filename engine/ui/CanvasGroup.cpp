@@ -50,7 +50,7 @@ bool CanvasGroup::AllowsRaycasts(const GameObject& object) {
 
 }  // namespace engine::ui
 
-REFLECT_CLASS(engine::ui::CanvasGroup)
+REFLECT_CLASS(engine::ui::CanvasGroup, engine::Component)
     .property("alpha", &engine::ui::CanvasGroup::alpha, &engine::ui::CanvasGroup::SetAlpha)
     .property("interactable", &engine::ui::CanvasGroup::interactable, &engine::ui::CanvasGroup::SetInteractable)
     .property("blocksRaycasts", &engine::ui::CanvasGroup::blocksRaycasts, &engine::ui::CanvasGroup::SetBlocksRaycasts)

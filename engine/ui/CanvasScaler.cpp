@@ -29,7 +29,7 @@ float CanvasScaler::ScaleFor(const Vector2& screenSize) const {
 
 REFLECT_ENUM(engine::ui::CanvasScaler::ScaleMode, ConstantPixelSize, ScaleWithScreenSize);
 REFLECT_ENUM(engine::ui::CanvasScaler::ScreenMatchMode, MatchWidthOrHeight, Expand, Shrink);
-REFLECT_CLASS(engine::ui::CanvasScaler)
+REFLECT_CLASS(engine::ui::CanvasScaler, engine::Component)
     .field("uiScaleMode", &engine::ui::CanvasScaler::uiScaleMode)
     .field("scaleFactor", &engine::ui::CanvasScaler::scaleFactor)
     .field("referenceResolution", &engine::ui::CanvasScaler::referenceResolution)

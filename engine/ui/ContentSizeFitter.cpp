@@ -16,6 +16,6 @@ void ContentSizeFitter::Fit(int axis) {
 }  // namespace engine::ui
 
 REFLECT_ENUM(engine::ui::ContentSizeFitter::FitMode, Unconstrained, MinSize, PreferredSize);
-REFLECT_CLASS(engine::ui::ContentSizeFitter)
+REFLECT_CLASS(engine::ui::ContentSizeFitter, engine::Component)
     .field("horizontalFit", &engine::ui::ContentSizeFitter::horizontalFit)
     .field("verticalFit", &engine::ui::ContentSizeFitter::verticalFit);

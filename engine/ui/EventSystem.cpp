@@ -114,4 +114,4 @@ EventSystem* BaseInputModule::eventSystem() const { return GetComponent<EventSys
 
 }  // namespace engine::ui
 
-REFLECT_CLASS(engine::ui::EventSystem).field("pixelDragThreshold", &engine::ui::EventSystem::pixelDragThreshold);
+REFLECT_CLASS(engine::ui::EventSystem, engine::Component).field("pixelDragThreshold", &engine::ui::EventSystem::pixelDragThreshold);

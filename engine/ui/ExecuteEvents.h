@@ -75,11 +75,12 @@ GameObject* GetEventHandler(GameObject* root) {
   return nullptr;
 }
 
-// Delivers to the object that GetEventHandler finds; returns it, or none.
+// Delivers to the object that GetEventHandler finds; returns it (empty when
+// there was none, or its handlers destroyed it).
 template <class Handler>
-GameObject* ExecuteHierarchy(GameObject* root, PointerEventData& eventData, const EventFunction<Handler>& function) {
-  GameObject* handler = GetEventHandler<Handler>(root);
-  if (handler) Execute(handler, eventData, function);
+Ref<GameObject> ExecuteHierarchy(GameObject* root, PointerEventData& eventData, const EventFunction<Handler>& function) {
+  Ref<GameObject> handler = GetEventHandler<Handler>(root);
+  if (handler) Execute(handler.get(), eventData, function);
   return handler;
 }
 

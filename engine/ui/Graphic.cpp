@@ -30,7 +30,7 @@ std::optional<Vector3> Graphic::Raycast(const Vector2& screenPoint, const Camera
 
 }  // namespace engine::ui
 
-REFLECT_CLASS(engine::ui::Graphic)
+REFLECT_CLASS(engine::ui::Graphic, engine::Component)
     .property("color", &engine::ui::Graphic::color, &engine::ui::Graphic::SetColor)
     .field("raycastTarget", &engine::ui::Graphic::raycastTarget)
     .field("material", &engine::ui::Graphic::material);

@@ -79,4 +79,4 @@ void GraphicRaycaster::Prioritise(RaycastResult& hit, const Canvas& canvas, cons
 
 }  // namespace engine::ui
 
-REFLECT_CLASS(engine::ui::GraphicRaycaster).field("ignoreReversedGraphics", &engine::ui::GraphicRaycaster::ignoreReversedGraphics);
+REFLECT_CLASS(engine::ui::GraphicRaycaster, engine::Component).field("ignoreReversedGraphics", &engine::ui::GraphicRaycaster::ignoreReversedGraphics);

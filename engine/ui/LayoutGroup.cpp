@@ -52,4 +52,4 @@ REFLECT_RECORD(engine::ui::RectOffset)
     .field("right", &engine::ui::RectOffset::right)
     .field("top", &engine::ui::RectOffset::top)
     .field("bottom", &engine::ui::RectOffset::bottom);
-REFLECT_CLASS(engine::ui::LayoutGroup).field("padding", &engine::ui::LayoutGroup::padding).field("childAlignment", &engine::ui::LayoutGroup::childAlignment);
+REFLECT_CLASS(engine::ui::LayoutGroup, engine::Component).field("padding", &engine::ui::LayoutGroup::padding).field("childAlignment", &engine::ui::LayoutGroup::childAlignment);

@@ -93,7 +93,7 @@ void ForceRebuildLayoutImmediate(RectTransform& root) {
 
 }  // namespace engine::ui::LayoutUtility
 
-REFLECT_CLASS(engine::ui::LayoutElement)
+REFLECT_CLASS(engine::ui::LayoutElement, engine::Component)
     .field("ignoreLayout", &engine::ui::LayoutElement::ignoreLayout)
     .property("minWidth", &engine::ui::LayoutElement::minWidth, &engine::ui::LayoutElement::SetMinWidth)
     .property("minHeight", &engine::ui::LayoutElement::minHeight, &engine::ui::LayoutElement::SetMinHeight)

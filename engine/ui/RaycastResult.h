@@ -28,8 +28,6 @@ struct RaycastResult {
   int sortOrderPriority = INT_MIN;
   int renderOrderPriority = INT_MIN;
   const Object* sortingRoot = nullptr;
-
-  bool isValid() const { return module != nullptr && static_cast<bool>(gameObject); }
 };
 
 }  // namespace engine::ui

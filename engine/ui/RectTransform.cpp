@@ -125,11 +125,9 @@ void RectTransform::OnParentChanged() { ApplyLayout(); }
 
 }  // namespace engine::ui
 
-REFLECT_CLASS(engine::ui::RectTransform)
+REFLECT_CLASS(engine::ui::RectTransform, engine::Transform)
     .property("anchorMin", &engine::ui::RectTransform::anchorMin, &engine::ui::RectTransform::SetAnchorMin)
     .property("anchorMax", &engine::ui::RectTransform::anchorMax, &engine::ui::RectTransform::SetAnchorMax)
     .property("pivot", &engine::ui::RectTransform::pivot, &engine::ui::RectTransform::SetPivot)
     .property("sizeDelta", &engine::ui::RectTransform::sizeDelta, &engine::ui::RectTransform::SetSizeDelta)
-    .property("anchoredPosition", &engine::ui::RectTransform::anchoredPosition, &engine::ui::RectTransform::SetAnchoredPosition)
-    .property("localRotation", &engine::ui::RectTransform::localRotation, &engine::ui::RectTransform::SetLocalRotation)
-    .property("localScale", &engine::ui::RectTransform::localScale, &engine::ui::RectTransform::SetLocalScale);
+    .property("anchoredPosition", &engine::ui::RectTransform::anchoredPosition, &engine::ui::RectTransform::SetAnchoredPosition);

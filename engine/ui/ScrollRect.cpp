@@ -248,7 +248,7 @@ void ScrollRect::OnScroll(PointerEventData& eventData) {
 }  // namespace engine::ui
 
 REFLECT_ENUM(engine::ui::ScrollRect::MovementType, Unrestricted, Elastic, Clamped);
-REFLECT_CLASS(engine::ui::ScrollRect)
+REFLECT_CLASS(engine::ui::ScrollRect, engine::Component)
     .field("content", &engine::ui::ScrollRect::content)
     .field("viewport", &engine::ui::ScrollRect::viewport)
     .field("horizontal", &engine::ui::ScrollRect::horizontal)

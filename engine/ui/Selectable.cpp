@@ -75,7 +75,7 @@ REFLECT_RECORD(engine::ui::Selectable::ColorBlock)
     .field("highlightedColor", &engine::ui::Selectable::ColorBlock::highlightedColor)
     .field("pressedColor", &engine::ui::Selectable::ColorBlock::pressedColor)
     .field("disabledColor", &engine::ui::Selectable::ColorBlock::disabledColor);
-REFLECT_CLASS(engine::ui::Selectable)
+REFLECT_CLASS(engine::ui::Selectable, engine::Component)
     .property("interactable", &engine::ui::Selectable::interactable, &engine::ui::Selectable::SetInteractable)
     .field("transition", &engine::ui::Selectable::transition)
     .field("colors", &engine::ui::Selectable::colors)

@@ -64,26 +64,28 @@ PointerEventData& StandaloneInputModule::PointerData(const PointerSample& sample
   return data;
 }
 
+// Handlers may destroy objects at once, so objects are held by Ref<> across
+// every handler call.
 void StandaloneInputModule::ProcessPointer(const PointerSample& sample) {
   bool isTouch = sample.pointerId >= 0;
   PointerEventData& data = PointerData(sample);
-  GameObject* over = data.pointerCurrentRaycast.gameObject.get();
+  Ref<GameObject> over = data.pointerCurrentRaycast.gameObject;
 
   // The mouse is always somewhere; a finger is over things only while it touches.
   bool touching = !isTouch || !sample.released || sample.pressed;
-  if (touching) HandlePointerExitAndEnter(data, over);
+  if (touching) HandlePointerExitAndEnter(data, over.get());
   if (sample.pressed) ProcessPress(data);
   if (sample.released) {
     ProcessRelease(data, isTouch);
   } else {
     ProcessDrag(data);
   }
-  if (sample.scrollDelta != Vector2(0)) ExecuteEvents::ExecuteHierarchy(over, data, ExecuteEvents::scrollHandler);
+  if (sample.scrollDelta != Vector2(0)) ExecuteEvents::ExecuteHierarchy(over.get(), data, ExecuteEvents::scrollHandler);
   if (isTouch && sample.released) _pointers.erase(sample.pointerId);
 }
 
 void StandaloneInputModule::ProcessPress(PointerEventData& data) {
-  GameObject* over = data.pointerCurrentRaycast.gameObject.get();
+  Ref<GameObject> over = data.pointerCurrentRaycast.gameObject;
   data.eligibleForClick = true;
   data.delta = Vector2(0);
   data.dragging = false;
@@ -91,12 +93,12 @@ void StandaloneInputModule::ProcessPress(PointerEventData& data) {
   data.pressPosition = data.position;
   data.pointerPressRaycast = data.pointerCurrentRaycast;
 
-  GameObject* pressed = ExecuteEvents::ExecuteHierarchy(over, data, ExecuteEvents::pointerDownHandler);
-  GameObject* click = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
+  Ref<GameObject> pressed = ExecuteEvents::ExecuteHierarchy(over.get(), data, ExecuteEvents::pointerDownHandler);
+  Ref<GameObject> click = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over.get());
   if (!pressed) pressed = click;
 
   float now = world().time();
-  if (pressed && pressed == data.lastPress.get() && now - data.clickTime < multiClickTime) {
+  if (pressed && pressed == data.lastPress && now - data.clickTime < multiClickTime) {
     ++data.clickCount;
   } else {
     data.clickCount = 1;
@@ -106,15 +108,15 @@ void StandaloneInputModule::ProcessPress(PointerEventData& data) {
   data.rawPointerPress = over;
   data.pointerClick = click;
 
-  data.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(over);
+  data.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(over.get());
   if (data.pointerDrag) ExecuteEvents::Execute(data.pointerDrag.get(), data, ExecuteEvents::initializePotentialDrag);
 }
 
 void StandaloneInputModule::ProcessRelease(PointerEventData& data, bool isTouch) {
-  GameObject* over = data.pointerCurrentRaycast.gameObject.get();
+  Ref<GameObject> over = data.pointerCurrentRaycast.gameObject;
   ExecuteEvents::Execute(data.pointerPress.get(), data, ExecuteEvents::pointerUpHandler);
 
-  GameObject* clickHere = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
+  GameObject* clickHere = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over.get());
   GameObject* clickAtPress = data.pointerClick.get();
   if (data.eligibleForClick && clickAtPress && clickAtPress == clickHere)
     ExecuteEvents::Execute(clickAtPress, data, ExecuteEvents::pointerClickHandler);
@@ -154,26 +156,29 @@ void StandaloneInputModule::ProcessDrag(PointerEventData& data) {
 }
 
 void StandaloneInputModule::HandlePointerExitAndEnter(PointerEventData& data, GameObject* newEnterTarget) {
-  if (!newEnterTarget || !data.pointerEnter) {
+  // Chains are taken before the handlers that walk them run: a handler may
+  // destroy objects, the new target among them.
+  Ref<GameObject> target(newEnterTarget);
+  // An entered object destroyed since: its nearest surviving ancestor stays entered.
+  std::erase_if(data.hovered, [](const Ref<GameObject>& hovered) { return !hovered; });
+  if (!data.pointerEnter && !data.hovered.empty()) data.pointerEnter = data.hovered.front();
+  if (!target || !data.pointerEnter) {
     auto hovered = data.hovered;
     for (const Ref<GameObject>& object : hovered) ExecuteEvents::Execute(object.get(), data, ExecuteEvents::pointerExitHandler);
     data.hovered.clear();
-    if (!newEnterTarget) {
-      data.pointerEnter = nullptr;
-      return;
-    }
+    data.pointerEnter = nullptr;
+    if (!target) return;
   }
-  if (data.pointerEnter.get() == newEnterTarget) return;
+  if (data.pointerEnter == target) return;
 
-  // The chains are taken before any handler runs: a handler may destroy objects.
-  GameObject* commonRoot = FindCommonRoot(data.pointerEnter.get(), newEnterTarget);
+  GameObject* commonRoot = FindCommonRoot(data.pointerEnter.get(), target.get());
   auto exiting = ChainBelow(data.pointerEnter.get(), commonRoot);
-  auto entering = ChainBelow(newEnterTarget, commonRoot);
+  auto entering = ChainBelow(target.get(), commonRoot);
   for (const Ref<GameObject>& object : exiting) {
     ExecuteEvents::Execute(object.get(), data, ExecuteEvents::pointerExitHandler);
     std::erase_if(data.hovered, [&](const Ref<GameObject>& hovered) { return !hovered || hovered == object; });
   }
-  data.pointerEnter = newEnterTarget;
+  data.pointerEnter = target;
   for (const Ref<GameObject>& object : entering) {
     ExecuteEvents::Execute(object.get(), data, ExecuteEvents::pointerEnterHandler);
     if (object) data.hovered.push_back(object);
@@ -192,4 +197,4 @@ const PointerEventData* StandaloneInputModule::GetPointerData(int pointerId) con
 
 }  // namespace engine::ui
 
-REFLECT_CLASS(engine::ui::StandaloneInputModule).field("multiClickTime", &engine::ui::StandaloneInputModule::multiClickTime);
+REFLECT_CLASS(engine::ui::StandaloneInputModule, engine::Component).field("multiClickTime", &engine::ui::StandaloneInputModule::multiClickTime);

@@ -180,6 +180,21 @@ TEST_F(PointerRoutingTest, EventsGoToTheNearestObjectWithAHandlerAndToEveryHandl
       << "the hotspot stays entered: the badge is below it";
 }
 
+TEST_F(PointerRoutingTest, AnElementDestroyedWhilePressedEndsTheSequenceQuietly) {
+  auto& panel = Graphic("Panel", {400, 300}, {300, 300});
+  panel.gameObject().AddComponent<Recorder>(events);
+  auto& close = Graphic("Close", {150, 150}, {40, 40}, panel.rectTransform()).gameObject().AddComponent<engine::ui::Button>();
+  close.onPress.AddListener([&] { world.Destroy(close.gameObject()); });  // gone at the end of the frame
+  Move({400, 300});
+  Press({400, 300});
+  Move({420, 300});
+  Release({420, 300});
+  Move({700, 550});
+  EXPECT_EQ(Take(), (Events{"Panel:enter", "Panel:begin drag", "Panel:drag 420", "Panel:end drag", "Panel:exit"}))
+      << "the panel stays entered and still drags";
+  EXPECT_TRUE(log.entries().empty());
+}
+
 TEST_F(PointerRoutingTest, AFingerEntersWhenItTouchesAndExitsWhenItLifts) {
   Graphic("Entry", {400, 300}, {100, 100}).gameObject().AddComponent<Recorder>(events);
   Touch(0, {400, 300}, true);

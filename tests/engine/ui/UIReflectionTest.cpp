@@ -1,6 +1,7 @@
 // UI components read from tour data by their field names.
 #include <gtest/gtest.h>
 
+#include "engine/assets/SceneBuilder.h"
 #include "engine/reflect/ReadContext.h"
 #include "engine/reflect/Registry.h"
 #include "engine/ui/Button.h"
@@ -81,6 +82,31 @@ TEST_F(UIReflectionTest, ResponsesOfControlsCallWhatTheTourNames) {
   EXPECT_FLOAT_EQ(ring.fillAmount(), 0.25f);
   Click({50, 50});
   EXPECT_FLOAT_EQ(group.alpha(), 0.5f);
+}
+
+TEST_F(UIReflectionTest, AUITreeBuiltFromSceneDataLaysOutAndTakesClicks) {
+  promenade::testing::NamedContext context(problems, {});
+  engine::SceneBuilder builder(world, context);
+  engine::GameObject* menu = builder.Build(Json::parse(R"({
+    "name": "Menu",
+    "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+    "components": [{"$class": "Image", "color": [1, 1, 1, 0.5]}, {"$class": "VerticalLayoutGroup",
+                    "padding": {"top": 10}, "childForceExpandHeight": false}],
+    "children": [{"name": "Visit", "rect": {"sizeDelta": [0, 40]},
+                  "components": [{"$class": "Image"}, {"$class": "LayoutElement", "preferredHeight": 40},
+                                 {"$class": "Button"}]}]
+  })"), canvasRect);
+  context.Finish();
+  builder.Activate();
+  ASSERT_EQ(problems, engine::Problems{});
+  ASSERT_NE(menu, nullptr);
+  auto* visit = menu->transform().Find("Visit")->GetComponent<engine::ui::Button>();
+  ASSERT_NE(visit, nullptr);
+  int clicks = 0;
+  visit->onClick.AddListener([&] { ++clicks; });
+  Click({400, 600 - 10 - 20});  // the first row of the column, below the padding
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(dynamic_cast<engine::ui::RectTransform&>(visit->transform()).rect().size(), Vector2(800, 40));
 }
 
 TEST_F(UIReflectionTest, AValueOfTheWrongKindIsReportedAtItsPath) {
