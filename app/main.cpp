@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/ImportCommand.h"
+#include "app/ValidateCommand.h"
 
 namespace {
 
@@ -14,7 +15,8 @@ constexpr std::string_view kUsage =
     "panoramas with hotspots, texts, galleries, audio and games.\n"
     "\n"
     "Commands:\n"
-    "  import       content table (CSV) to content assets\n"
+    "  validate <tour-folder>   check a tour: print every problem, or a summary\n"
+    "  import <table.csv>       content table (CSV) to content assets (see docs/import.md)\n"
     "\n"
     "Options:\n"
     "  --help       show this help and exit\n"
@@ -31,6 +33,13 @@ int main(int argc, char** argv) {
   if (command == "--help" || command == "-h" || command == "help") {
     std::cout << kUsage;
     return 0;
+  }
+  if (command == "validate") {
+    if (argc != 3) {
+      std::cerr << "Usage: promenade validate <tour-folder>\n";
+      return 2;
+    }
+    return promenade::RunValidate(argv[2], std::cout, std::cerr);
   }
   if (command == "--version") {
     std::cout << "promenade " << PROMENADE_VERSION << "\n";

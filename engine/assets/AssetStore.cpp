@@ -323,6 +323,13 @@ GameObject* AssetStore::Prefab(std::string_view path, TourReader& reader, std::s
   return root;
 }
 
+std::vector<GameObject*> AssetStore::templates() const {
+  std::vector<GameObject*> roots;
+  for (const auto& [path, prefab] : _prefabs)
+    if (prefab.root) roots.push_back(prefab.root.get());
+  return roots;
+}
+
 Media* AssetStore::LoadMedia(std::string_view path, std::type_index wanted) {
   const std::size_t first = _problems.size();
   std::string error;

@@ -67,6 +67,8 @@ class AssetStore {
   // The tree of a template file, built once and kept inactive outside the
   // scene; Instantiate copies it. Null when the file is missing or broken.
   GameObject* Prefab(std::string_view path);
+  // The top objects of every template built so far.
+  std::vector<GameObject*> templates() const;
 
   // The handle of a media file as a T (made on first request, not loaded).
   template <class T>

@@ -7,7 +7,7 @@ namespace engine {
 std::string Problem::ToString() const {
   std::string text = file.empty() ? "<data>" : file;
   if (line > 0) text += ":" + std::to_string(line);
-  text += ": " + (path.empty() ? std::string("/") : path);
+  if (!path.empty()) text += ": " + path;
   return text + ": " + message;
 }
 

@@ -13,7 +13,8 @@ struct Problem {
   std::string path;   // a JSON pointer ("/components/0/_value"); empty: the whole document
   std::string message;
 
-  // "tour/scene.json:12: /components/0/_value: expected a number, found a string \"x\""
+  // "scenes/main.json:12: /objects/0/components/0/_value: expected a number, found the string \"x\""
+  // (no line when unknown, no path for the whole document)
   std::string ToString() const;
   bool operator==(const Problem&) const = default;
 };

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
+#include "app/ValidateCommand.h"
 #include "tests/app/CommandRunner.h"
+#include "tests/support/TourFolder.h"
 
 namespace promenade {
 namespace {
@@ -60,6 +63,25 @@ TEST(ImportCommand, ImportsTheTableAndReportsWhatItCouldNotRead) {
   EXPECT_EQ(badNumbers.at("index"), 0);
   EXPECT_EQ(badNumbers.at("location"), (nlohmann::json{0.0, 1234.5}));
   EXPECT_EQ(ById(assets, "bad-quote"), nullptr);
+}
+
+TEST(ImportCommand, TheImportedAssetsLoadInATour) {
+  promenade::testing::TourFolder tour;
+  tour.Write("tour.json", R"({"name": "Imported", "startScene": "scenes/main.json", "languages": ["FRENCH", "ENGLISH"]})");
+  tour.Write("scenes/main.json", R"({"objects": []})");
+  tour.Write("assets/places.json", R"([{"$class": "Panorama", "$id": "pano-pont"},
+                                        {"$class": "ContentGroup", "$id": "group-statue"},
+                                        {"$class": "ContentGroup", "$id": "group-quai"}])");
+  tour.Write("media/gravure.webm", "");
+  tour.Write("media/gravure-enfants.webm", "");
+  auto imported = RunPromenade({"import", kTable, "-o", (tour.path() / "assets" / "contents.json").string(), "--culture",
+                                "fr-FR"},
+                               tour.outside());
+  ASSERT_EQ(imported.exitCode, 1);
+
+  std::ostringstream out, err;
+  EXPECT_EQ(promenade::RunValidate(tour.path(), out, err), 0) << out.str();
+  EXPECT_EQ(out.str(), "tour \"Imported\": 8 data assets, 2 media, 1 scene, 0 objects, 0 components: no problems\n");
 }
 
 TEST(ImportCommand, RefusesTablesItCannotUse) {

@@ -12,6 +12,7 @@
 #include "src/data/FloatVariable.h"
 #include "src/data/Lexicon.h"
 #include "src/data/Localization.h"
+#include "src/data/LocalizedText.h"
 #include "src/data/Panorama.h"
 #include "src/data/QuizGame.h"
 #include "src/data/StringVariable.h"
@@ -107,6 +108,12 @@ TEST_F(ContentTourTest, TheSceneListensToTheVariablesOfTheTour) {
   Asset<ContentVariable>("current-poi").SetValue(Asset<Content>("poi-pont"));
   EXPECT_EQ(Asset<FloatVariable>("blend").Value(), 0.5f);
   EXPECT_EQ(Asset<Panorama>("pano-pont").primaryFacesIndex(), 1);
+
+  Step();
+  auto* title = world.Find("Title")->GetComponent<TextLabel>();
+  EXPECT_EQ(title->text(), "Bienvenue sur le pont");
+  Localization::Instance()->SetCurrentLanguage(Language::ENGLISH);
+  EXPECT_EQ(title->text(), "Welcome to the bridge");
 }
 
 TEST_F(ContentTourTest, StoredAssetsCannotBeDeletedButRunTimeOnesCan) {
