@@ -90,7 +90,7 @@ REFLECT_ENUM(promenade::UIView::Transition, FADE, SLIDE);
 REFLECT_ENUM(promenade::Direction, UP, DOWN, LEFT, RIGHT);
 
 using promenade::UIView;
-REFLECT_CLASS(UIView)
+REFLECT_CLASS(UIView, engine::Component)
     .field("_onBeforeShow", &UIView::_onBeforeShow)
     .field("_onAfterHide", &UIView::_onAfterHide)
     .field("transitionType", &UIView::transitionType)
