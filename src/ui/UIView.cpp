@@ -50,9 +50,13 @@ void UIView::Toggle() {
 }
 
 void UIView::RunTransition(bool in) {
-  // Empty until the view is created: a view never active has nothing to move yet.
   auto method = _transitionMethods.find(transitionType);
-  if (method != _transitionMethods.end()) (this->*method->second)(in);
+  if (method == _transitionMethods.end()) {
+    // Made at creation, which waits for the object's first activation.
+    engine::LogError("UIView : \"" + gameObject().name() + "\" is not created yet: its object has never been active");
+    return;
+  }
+  (this->*method->second)(in);
 }
 
 void UIView::Fade(bool fadeIn) {
