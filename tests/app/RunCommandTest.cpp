@@ -18,6 +18,9 @@ TEST(RunCommand, ShowsTheStartSceneOfATourForTheFramesAsked) {
   ScratchFolder scratch("promenade-run");
   auto picture = scratch.path() / "menu.png";
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  // Under the sanitizers the GL driver's leftovers at exit come from libraries
+  // unloaded by then, which the leak checker can neither name nor suppress.
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   auto result = RunPromenade({"run", TourFolder::Fixture("views").string(), "--frames", "30", "--screenshot", picture.string()},
                              scratch.path());
   if (result.err.find("cannot open a window") != std::string::npos)
