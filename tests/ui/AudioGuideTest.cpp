@@ -131,7 +131,8 @@ class AudioGuideTest : public ViewTest {
 };
 
 TEST_F(AudioGuideTest, ThePlayListIsTheGroupsAudioInOrderStartingAtTheCurrentOne) {
-  Open(MixedGroup(), b);
+  ContentGroup& members = MixedGroup();
+  Open(members, b);
   EXPECT_EQ(PlayList(), (std::vector<Content*>{a, b, c}));
   EXPECT_EQ(view->currentIndex(), 1);
   EXPECT_EQ(view->CurrentAudio().get(), b);

@@ -74,7 +74,7 @@ TEST_F(UIRadialHandleTest, AQuarterTurnGivesAQuarterOfTheRangeAndTurnsTheHandle)
   EXPECT_NEAR(HandleTurn(), kStartTurn + 90, 1e-2f);
   ExpectNear(HandlePosition(), At(90));
   DragTo(At(80, 30));
-  ExpectNear(HandlePosition(), At(80)) << "the handle stays on its circle";
+  ExpectNear(HandlePosition(), At(80));  // back on its circle
   EXPECT_NEAR(handle->Value(), 80 / 3.6f, 1e-3f);
 }
 
