@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Object.h"
+#include "engine/assets/Media.h"
 
 namespace engine {
 
@@ -18,7 +18,7 @@ class ClipData;
 
 enum class AudioDataLoadState { Unloaded, Loading, Loaded, Failed };
 
-class AudioClip : public Object {
+class AudioClip : public Media {
  public:
   // Named after the file's stem. Throws std::runtime_error when the file
   // cannot be opened as audio ("AudioClip : Cannot open "<path>": <reason>").
@@ -27,6 +27,8 @@ class AudioClip : public Object {
   // a channel count below 1, a frequency below 1, or a sample count that is
   // not a whole number of frames.
   AudioClip(std::string name, std::vector<float> samples, int channels, int frequency);
+  // A clip of a tour file, for the asset store, which sets its source.
+  AudioClip();
   ~AudioClip() override;
 
   // Seconds.
@@ -36,8 +38,6 @@ class AudioClip : public Object {
   int channels() const;
   // Samples per second.
   int frequency() const;
-  // The file it comes from; empty for samples made in memory.
-  const std::filesystem::path& path() const;
 
   AudioDataLoadState loadState() const;
   // Frees the decoded samples of a file clip; played again, it decodes again.
@@ -45,10 +45,13 @@ class AudioClip : public Object {
   void UnloadAudioData();
 
   // Shared with the voices that play the clip and the decode thread.
-  const std::shared_ptr<ClipData>& data() const { return _data; }
+  const std::shared_ptr<ClipData>& data() const;
+
+ protected:
+  void OnLoad(const std::filesystem::path& file) override;
 
  private:
-  std::shared_ptr<ClipData> _data;
+  mutable std::shared_ptr<ClipData> _data;
 };
 
 }  // namespace engine

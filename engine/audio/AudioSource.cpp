@@ -5,6 +5,16 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioVoice.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/Reflect.h"
+
+// Scenes of tour files hold audio sources too.
+REFLECT_CLASS(engine::AudioSource, engine::Component)
+    .property("clip", &engine::AudioSource::clip, &engine::AudioSource::SetClip)
+    .property("volume", &engine::AudioSource::volume, &engine::AudioSource::SetVolume)
+    .property("loop", &engine::AudioSource::loop, &engine::AudioSource::SetLoop)
+    .method("Play", &engine::AudioSource::Play)
+    .method("Pause", &engine::AudioSource::Pause)
+    .method("Stop", &engine::AudioSource::Stop);
 
 namespace engine {
 
