@@ -1,13 +1,15 @@
 #pragma once
 // Shows a localized sprite on the image of its scene object and follows
 // language changes while it is active.
+#include <memory>
+
 #include "engine/core/Ref.h"
 #include "engine/reflect/Access.h"
 #include "src/data/LanguageSubscription.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/Image.h"
 #include "src/data/Localized.h"
 #include "src/data/Media.h"
-#include "src/data/UiStandIns.h"
 
 namespace promenade {
 
@@ -25,8 +27,11 @@ class LocalizedImage : public engine::Component {
   REFLECTED(LocalizedImage);
   void Refresh();
 
-  engine::Ref<Image> _imgComponent;
+  engine::Ref<engine::ui::Image> _imgComponent;
   LanguageSubscription _subscription;
+  // While the tour's sprites are stand-in media (src/data/Media.h), the
+  // engine sprite made from the shown one's picture file.
+  std::unique_ptr<engine::Sprite> _picture;
 };
 
 }  // namespace promenade

@@ -6,7 +6,7 @@
 namespace promenade {
 
 void LocalizedText::Awake() {
-  _textComponent = GetComponent<TextLabel>();
+  _textComponent = GetComponent<engine::ui::Text>();
   _text.UpdateAvailableLanguages();
 }
 

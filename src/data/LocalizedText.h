@@ -5,8 +5,8 @@
 #include "engine/reflect/Access.h"
 #include "src/data/LanguageSubscription.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/Text.h"
 #include "src/data/Localized.h"
-#include "src/data/UiStandIns.h"
 
 namespace promenade {
 
@@ -24,7 +24,7 @@ class LocalizedText : public engine::Component {
   REFLECTED(LocalizedText);
   void Refresh();
 
-  engine::Ref<TextLabel> _textComponent;
+  engine::Ref<engine::ui::Text> _textComponent;
   LanguageSubscription _subscription;
 };
 

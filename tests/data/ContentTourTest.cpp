@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/ui/Text.h"
 #include "src/data/Content.h"
 #include "src/data/ContentGroup.h"
 #include "src/data/ContentVariable.h"
@@ -110,7 +111,7 @@ TEST_F(ContentTourTest, TheSceneListensToTheVariablesOfTheTour) {
   EXPECT_EQ(Asset<Panorama>("pano-pont").primaryFacesIndex(), 1);
 
   Step();
-  auto* title = world.Find("Title")->GetComponent<TextLabel>();
+  auto* title = world.Find("Title")->GetComponent<engine::ui::Text>();
   EXPECT_EQ(title->text(), "Bienvenue sur le pont");
   Localization::Instance()->SetCurrentLanguage(Language::ENGLISH);
   EXPECT_EQ(title->text(), "Welcome to the bridge");

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Sprite.h"
 #include "src/data/LocalizedImage.h"
 #include "src/data/LocalizedText.h"
 #include "src/data/Localized.h"
@@ -88,7 +89,7 @@ TEST_F(LocalizationTest, UpdatingTheAvailableLanguagesAlwaysOffersFrench) {
 TEST_F(LocalizationTest, LocalizedTextFollowsLanguageChangesOnlyWhileActive) {
   auto& screen = world.CreateGameObject("Screen");
   auto& label = world.CreateGameObject("Title", &screen.transform(), false);
-  auto& text = label.AddComponent<TextLabel>();
+  auto& text = label.AddComponent<engine::ui::Text>();
   auto& localized = label.AddComponent<LocalizedText>();
   localized._text.translations() = {{Language::FRENCH, "Bonjour"}, {Language::GERMAN, "Hallo"}};
   label.SetActive(true);
@@ -109,22 +110,26 @@ TEST_F(LocalizationTest, LocalizedTextFollowsLanguageChangesOnlyWhileActive) {
 
 TEST_F(LocalizationTest, LocalizedImageShowsTheSpriteOfTheCurrentLanguage) {
   Sprite french, english;
+  french.SetSource("media/fr.png", "/tour/media/fr.png");
+  english.SetSource("media/en.png", "/tour/media/en.png");
   auto& object = world.CreateGameObject("Flag", nullptr, false);
-  auto& image = object.AddComponent<Image>();
+  auto& image = object.AddComponent<engine::ui::Image>();
   auto& localized = object.AddComponent<LocalizedImage>();
   localized._sprite.translations() = {{Language::FRENCH, french}, {Language::ENGLISH, english}};
   object.SetActive(true);
   Step();
-  EXPECT_EQ(image.sprite().get(), &french);
+  ASSERT_TRUE(image.sprite);
+  EXPECT_EQ(image.sprite->texture()->file(), french.file());
   localization.SetCurrentLanguage(Language::ENGLISH);
-  EXPECT_EQ(image.sprite().get(), &english);
+  ASSERT_TRUE(image.sprite);
+  EXPECT_EQ(image.sprite->texture()->file(), english.file());
 }
 
 TEST_F(LocalizationTest, AFailingSubscriberDoesNotStopTheOthers) {
   auto& broken = world.CreateGameObject("Broken");
   broken.AddComponent<LocalizedText>();  // no label beside it
   auto& fine = world.CreateGameObject("Fine");
-  auto& text = fine.AddComponent<TextLabel>();
+  auto& text = fine.AddComponent<engine::ui::Text>();
   auto& localized = fine.AddComponent<LocalizedText>();
   localized._text.translations() = {{Language::FRENCH, "Bonjour"}, {Language::ENGLISH, "Hello"}};
   localization.SetCurrentLanguage(Language::ENGLISH);
