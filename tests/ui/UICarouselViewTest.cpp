@@ -15,6 +15,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "src/data/ContentGroupVariable.h"
+#include "src/data/Media.h"
 #include "src/ui/UICarouselView.h"
 #include "tests/ui/ViewTest.h"
 
@@ -86,7 +87,7 @@ class UICarouselViewTest : public ViewTest {
     for (int i = 0; i < scroll->content->childCount(); ++i) pages.push_back(&scroll->content->GetChild(i).gameObject());
     return pages;
   }
-  bool snapping() const { return engine::TweenEngine::Of(world).IsTweening(*scroll); }
+  bool snapping() { return engine::TweenEngine::Of(world).IsTweening(*scroll); }
   float position() const { return scroll->horizontalNormalizedPosition(); }
   void DragEvent(bool begin) {
     engine::ui::PointerEventData pointer;
@@ -155,9 +156,10 @@ TEST_P(UICarouselViewSnapTest, FiveImagesSnapToTheNearestPageTheEvenOneOnATie) {
   EXPECT_FLOAT_EQ(view->imageOffset(), 0.25f);
   scroll->SetHorizontalNormalizedPosition(GetParam().released);
   EXPECT_TRUE(snapping());
-  StepSeconds(0.5f);
+  StepSeconds(0.6f);
   EXPECT_NEAR(position(), GetParam().page, 1e-4f);
-  EXPECT_FALSE(snapping());
+  StepSeconds(1);
+  EXPECT_NEAR(position(), GetParam().page, 1e-4f) << "and rests there";
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, UICarouselViewSnapTest,

@@ -38,6 +38,7 @@ class UIQuizViewTest : public ViewTest {
     game.SetAttachedAsset(&quiz);
     game.locked = true;
     currentGame.SetValue(&game);
+    view.GetComponent<engine::ui::CanvasGroup>()->SetInteractable(true);  // the quiz is on screen
     Step();
   }
 
