@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/ImportCommand.h"
+#include "app/RunCommand.h"
 #include "app/ValidateCommand.h"
 
 namespace {
@@ -15,6 +16,7 @@ constexpr std::string_view kUsage =
     "panoramas with hotspots, texts, galleries, audio and games.\n"
     "\n"
     "Commands:\n"
+    "  run <tour-folder>        open the tour's start scene in a window (--frames N, --screenshot file.png)\n"
     "  validate <tour-folder>   check a tour: print every problem, or a summary\n"
     "  import <table.csv>       content table (CSV) to content assets (see docs/import.md)\n"
     "\n"
@@ -45,6 +47,7 @@ int main(int argc, char** argv) {
     std::cout << "promenade " << PROMENADE_VERSION << "\n";
     return 0;
   }
+  if (command == "run") return promenade::RunTour(argc - 2, argv + 2, std::cerr);
   if (command == "import") return promenade::app::RunImport(argc - 2, argv + 2);
   std::cerr << "promenade: unknown command '" << command << "'\n\n" << kUsage;
   return 2;

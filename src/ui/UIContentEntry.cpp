@@ -37,7 +37,7 @@ engine::GameObject& UIContentEntry::Spawn(const engine::GameObject& entryTemplat
 }  // namespace promenade
 
 using promenade::UIContentEntry;
-REFLECT_CLASS(UIContentEntry)
+REFLECT_CLASS(UIContentEntry, engine::Component)
     .field("attachedContent", &UIContentEntry::attachedContent)
     .field("_variableToSet", &UIContentEntry::_variableToSet)
     .field("_onClick", &UIContentEntry::_onClick)

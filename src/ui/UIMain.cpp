@@ -59,7 +59,7 @@ void UIMain::RemoveFirst(const UIView& view) {
 }  // namespace promenade
 
 using promenade::UIMain;
-REFLECT_CLASS(UIMain)
+REFLECT_CLASS(UIMain, engine::Component)
     .field("_startView", &UIMain::_startView)
     .method("ShowUniqueView", &UIMain::ShowUniqueView)
     .method("ShowView", &UIMain::ShowView)

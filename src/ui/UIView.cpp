@@ -50,9 +50,13 @@ void UIView::Toggle() {
 }
 
 void UIView::RunTransition(bool in) {
-  // Empty until the view is created: a view never active has nothing to move yet.
   auto method = _transitionMethods.find(transitionType);
-  if (method != _transitionMethods.end()) (this->*method->second)(in);
+  if (method == _transitionMethods.end()) {
+    // Made at creation, which waits for the object's first activation.
+    engine::LogError("UIView : \"" + gameObject().name() + "\" is not created yet: its object has never been active");
+    return;
+  }
+  (this->*method->second)(in);
 }
 
 void UIView::Fade(bool fadeIn) {
@@ -90,7 +94,7 @@ REFLECT_ENUM(promenade::UIView::Transition, FADE, SLIDE);
 REFLECT_ENUM(promenade::Direction, UP, DOWN, LEFT, RIGHT);
 
 using promenade::UIView;
-REFLECT_CLASS(UIView)
+REFLECT_CLASS(UIView, engine::Component)
     .field("_onBeforeShow", &UIView::_onBeforeShow)
     .field("_onAfterHide", &UIView::_onAfterHide)
     .field("transitionType", &UIView::transitionType)

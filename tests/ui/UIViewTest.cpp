@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Directions, UIViewSlideTest,
                                            SlideCase{Direction::LEFT, {1000, 300}, {600, 300}},
                                            SlideCase{Direction::RIGHT, {-200, 300}, {200, 300}}));
 
-TEST_F(UIViewTest, AViewWithoutItsRectangleOrFadingGroupIsReported) {
+TEST_F(UIViewTest, AViewThatCannotRunItsTransitionIsReported) {
   auto& plain = world.CreateGameObject("Plain");
   auto& view = plain.AddComponent<UIDialog>();
   view.transitionType = UIView::Transition::SLIDE;
@@ -143,9 +143,15 @@ TEST_F(UIViewTest, AViewWithoutItsRectangleOrFadingGroupIsReported) {
   unfaded._onAfterHide.AddListener([&] { ++hidden; });
   unfaded.Hide();
   EXPECT_EQ(hidden, 1) << "the responses run all the same";
+  auto& dormant = HiddenView<UIDialog>("Dormant");
+  dormant.gameObject().SetActive(false);
+  auto& never = world.CreateGameObject("Never", &dormant.transform()).AddComponent<UIDialog>();
+  never.Show();
+  EXPECT_TRUE(never.IsVisible());
   EXPECT_EQ(log.Lines(engine::LogLevel::Error),
             (std::vector<std::string>{"UIView : \"Plain\" has no UI rectangle", "UIView : \"Plain\" has no UI rectangle to slide",
-                                      "UIView : \"Unfaded\" has no fading group to fade"}));
+                                      "UIView : \"Unfaded\" has no fading group to fade",
+                                      "UIView : \"Never\" is not created yet: its object has never been active"}));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // a golden picture.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -17,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRenderer.h"
 #include "tests/support/ColorMatcher.h"
+#include "tests/support/GoldenImage.h"
 #include "tests/support/GraphicsLibraries.h"
 #include "tests/support/RenderTest.h"
 #include "tests/support/UITest.h"
@@ -26,6 +26,7 @@ namespace {
 using engine::Color;
 using engine::Vector2;
 using promenade::testing::LooksLike;
+using promenade::testing::MatchesGolden;
 
 constexpr int kWidth = 320, kHeight = 160;
 const Color kBackground{0.2f, 0.25f, 0.3f, 1};
@@ -118,30 +119,6 @@ TEST_F(UIRenderingTest, ARadialFillLeavesOutWhatIsNotYetFilled) {
   EXPECT_THAT(At(145, 95), LooksLike(kPanel)) << "upper left, the quarter still to come";
   ring.SetFillAmount(0.1f);
   EXPECT_THAT(At(175, 65), LooksLike(kPanel));
-}
-
-// Differs from the golden picture where more than 1 % of the pixels are off by
-// more than 40 steps on a channel (anti-aliasing and rasteriser rounding may
-// move single edge pixels).
-::testing::AssertionResult MatchesGolden(const engine::Image& actual, const std::filesystem::path& golden) {
-  if (std::getenv("PROMENADE_UPDATE_GOLDEN")) engine::WritePng(golden, actual);
-  engine::Image expected = engine::LoadImageFile(golden);
-  if (expected.width != actual.width || expected.height != actual.height)
-    return ::testing::AssertionFailure() << "the golden picture has another size";
-  // Pictures may be read back as RGB or decoded as RGBA: compare colours only.
-  const std::size_t pixels = static_cast<std::size_t>(actual.width) * actual.height;
-  std::size_t off = 0;
-  for (std::size_t p = 0; p < pixels; ++p) {
-    int worst = 0;
-    for (std::size_t c = 0; c < 3; ++c)
-      worst = std::max(worst, std::abs(actual.pixels[p * actual.channels + c] - expected.pixels[p * expected.channels + c]));
-    off += worst > 40 ? 1 : 0;
-  }
-  if (off * 100 <= pixels) return ::testing::AssertionSuccess();
-  std::filesystem::path written = std::filesystem::path(::testing::TempDir()) / golden.filename();
-  engine::WritePng(written, actual);
-  return ::testing::AssertionFailure() << off << " of " << pixels << " pixels differ; this run's picture is "
-                                       << written;
 }
 
 TEST_F(UIRenderingTest, AccentedTextLooksLikeItsGoldenPicture) {
