@@ -21,6 +21,7 @@
 #include "src/ui/UIMain.h"
 #include "src/ui/UIView.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/GraphicsLibraries.h"
 #include "tests/support/RenderTest.h"
 #include "tests/support/TourFolder.h"
 #include "tests/support/WorldTest.h"
@@ -144,7 +145,7 @@ class ViewsTourPictureTest : public ViewsTourTest {
     try {
       window = std::make_unique<engine::Window>(engine::WindowOptions{
           .title = "Promenade views tests", .width = kWidth, .height = kHeight, .headless = true, .vsync = false});
-      testing::RenderTest::KeepGraphicsDriversLoaded();
+      testing::KeepGraphicsLibrariesLoaded();
     } catch (const engine::GraphicsUnavailable& error) {
       unavailable = error.what();
     }
