@@ -23,4 +23,9 @@ void FileMedium::OnLoad(const std::filesystem::path& file) {
   if (!std::filesystem::is_regular_file(file)) throw std::runtime_error("the file is missing");
 }
 
+engine::Sprite& Sprite::picture() {
+  if (!_picture) _picture = std::make_unique<engine::Sprite>(file());
+  return *_picture;
+}
+
 }  // namespace promenade::standin

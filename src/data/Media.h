@@ -6,10 +6,13 @@
 // its own (a handle that only checks its file is there), so exact-type reads
 // of attached assets and {"$file": ...} references already work. Moving one
 // onto its engine type is its line below, and deleting its stand-in.
+#include <memory>
+
 #include "engine/assets/Media.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/VideoClip.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 
 namespace promenade {
@@ -19,7 +22,15 @@ class FileMedium : public engine::Media {
  protected:
   void OnLoad(const std::filesystem::path& file) override;
 };
-class Sprite : public FileMedium {};
+class Sprite : public FileMedium {
+ public:
+  // The engine's sprite of the same file, for the UI's images to draw; made
+  // on first use, its pixels loaded when first drawn.
+  engine::Sprite& picture();
+
+ private:
+  std::unique_ptr<engine::Sprite> _picture;
+};
 class Texture2D : public FileMedium {};
 }  // namespace standin
 
