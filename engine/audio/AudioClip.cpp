@@ -22,10 +22,15 @@ std::shared_ptr<ClipData> FromSamples(std::vector<float> samples, int channels, 
 }
 }  // namespace
 
-AudioClip::AudioClip(const std::filesystem::path& path) : Object(path.stem().string()), _data(FromHeader(path)) {}
+AudioClip::AudioClip(const std::filesystem::path& path) : _data(FromHeader(path)) {
+  SetName(path.stem().string());
+  SetSource(path.generic_string(), path);
+}
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels, int frequency)
-    : Object(std::move(name)), _data(FromSamples(std::move(samples), channels, frequency)) {}
+    : _data(FromSamples(std::move(samples), channels, frequency)) {
+  SetName(std::move(name));
+}
 
 AudioClip::~AudioClip() = default;
 
@@ -33,8 +38,12 @@ float AudioClip::length() const { return static_cast<float>(static_cast<double>(
 std::int64_t AudioClip::samples() const { return _data->frames(); }
 int AudioClip::channels() const { return _data->channels(); }
 int AudioClip::frequency() const { return _data->rate(); }
-const std::filesystem::path& AudioClip::path() const { return _data->path(); }
 AudioDataLoadState AudioClip::loadState() const { return _data->loadState(); }
 void AudioClip::UnloadAudioData() { _data->Unload(); }
+
+void AudioClip::Release() {
+  UnloadAudioData();
+  Media::Release();
+}
 
 }  // namespace engine

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Object.h"
+#include "engine/assets/Media.h"
 
 namespace engine {
 
@@ -18,9 +18,10 @@ class ClipData;
 
 enum class AudioDataLoadState { Unloaded, Loading, Loaded, Failed };
 
-class AudioClip : public Object {
+class AudioClip : public Media {
  public:
-  // Named after the file's stem. Throws std::runtime_error when the file
+  // Named after the file's stem; path() and file() name the file (empty for
+  // samples made in memory). Throws std::runtime_error when the file
   // cannot be opened as audio ("AudioClip : Cannot open "<path>": <reason>").
   explicit AudioClip(const std::filesystem::path& path);
   // Samples interleaved by channel, -1 to 1. Throws std::invalid_argument for
@@ -36,13 +37,13 @@ class AudioClip : public Object {
   int channels() const;
   // Samples per second.
   int frequency() const;
-  // The file it comes from; empty for samples made in memory.
-  const std::filesystem::path& path() const;
 
   AudioDataLoadState loadState() const;
   // Frees the decoded samples of a file clip; played again, it decodes again.
   // Samples made in memory have nowhere to come back from and stay.
   void UnloadAudioData();
+  // Also frees samples decoded by playing, which Media::Load did not bring.
+  void Release() override;
 
   // Shared with the voices that play the clip and the decode thread.
   const std::shared_ptr<ClipData>& data() const { return _data; }
