@@ -108,7 +108,7 @@ TEST_F(LocalizationTest, LocalizedTextFollowsLanguageChangesOnlyWhileActive) {
 }
 
 TEST_F(LocalizationTest, LocalizedImageShowsTheSpriteOfTheCurrentLanguage) {
-  Sprite french, english;
+  Sprite french(engine::Image(1, 1, 4)), english(engine::Image(1, 1, 4));
   auto& object = world.CreateGameObject("Flag", nullptr, false);
   auto& image = object.AddComponent<Image>();
   auto& localized = object.AddComponent<LocalizedImage>();
