@@ -4,7 +4,8 @@
 
 // Registered under names of their own, so the toolkit's classes can take the
 // plain names when they arrive.
-using promenade::standin::Image;
+// The image is named in full: engine::Image (pixels) is also in reach here.
+using StandInImage = promenade::standin::Image;
 using promenade::standin::TextLabel;
 REFLECT_CLASS_NAMED(TextLabel, "StandInTextLabel").property("text", &TextLabel::text, &TextLabel::SetText);
-REFLECT_CLASS_NAMED(Image, "StandInImage").property("sprite", &Image::sprite, &Image::SetSprite);
+REFLECT_CLASS_NAMED(StandInImage, "StandInImage").property("sprite", &StandInImage::sprite, &StandInImage::SetSprite);
