@@ -133,11 +133,11 @@ TEST_F(TourMediaTest, MissingOrBrokenFilesAreTheStoresProblems) {
     const char* file;
     const char* message;
   } cases[] = {
-      {"picture", "media/none.png", "the file \"media/none.png\" cannot be opened: the file is missing"},
-      {"photo", "media/none.jpg", "the file \"media/none.jpg\" cannot be opened: the file is missing"},
+      {"picture", "media/none.png", "missing file \"media/none.png\""},
+      {"photo", "media/none.jpg", "missing file \"media/none.jpg\""},
       {"picture", "media/broken.png", "the file \"media/broken.png\" cannot be opened: "},
       {"guide", "media/broken.wav", "the file \"media/broken.wav\" cannot be opened: AudioClip : Cannot open"},
-      {"guide", "media/none.ogg", "the file \"media/none.ogg\" cannot be opened: AudioClip : Cannot open"},
+      {"guide", "media/none.ogg", "missing file \"media/none.ogg\""},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.file);
