@@ -2,6 +2,9 @@
 // Base of every media asset (pictures, sprites, audio and video clips, text):
 // a handle to a file of the tour, loaded the first time it is needed and
 // released on demand; a released medium loads again when next needed.
+// Media with a loading machinery of their own (a picture decoded on a worker,
+// a sprite of a texture) override Load, Release, isLoaded and loadError, so
+// whoever holds the base sees their true state.
 #include <filesystem>
 #include <string>
 
@@ -15,20 +18,21 @@ class Media : public Object {
   const std::string& path() const { return _path; }
   const std::filesystem::path& file() const { return _file; }
 
-  bool isLoaded() const { return _loaded; }
+  virtual bool isLoaded() const { return _loaded; }
   // Loads when not loaded yet; false when the file cannot be read or decoded,
   // with the reason in loadError() and an error in the log.
-  bool Load();
-  void Release();
-  const std::string& loadError() const { return _loadError; }
+  virtual bool Load();
+  virtual void Release();
+  virtual const std::string& loadError() const { return _loadError; }
 
   // Set by the asset store when it makes the handle.
   void SetSource(std::string path, std::filesystem::path file);
 
  protected:
   Media() = default;
-  // Reads the file; throws (any std::exception) when it cannot.
-  virtual void OnLoad(const std::filesystem::path& file) = 0;
+  // Reads the file; throws (any std::exception) when it cannot. Media that
+  // override Load have nothing to do here.
+  virtual void OnLoad(const std::filesystem::path& file) { (void)file; }
   virtual void OnRelease() {}
 
  private:

@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -50,11 +51,16 @@ class MediaLoaders {
   std::vector<Loader> _loaders;
 };
 
-// Registers T for each extension; by default the medium is a new T.
+// Registers T for each extension; by default the medium is a new T (a class
+// with no default constructor must give its factory).
 template <class T>
 bool RegisterMediaLoader(std::initializer_list<std::string_view> extensions, MediaLoaders::Factory factory = nullptr) {
   static_assert(std::is_base_of_v<Media, T>);
-  if (!factory) factory = [](const MediaSource&) { return std::unique_ptr<Media>(std::make_unique<T>()); };
+  if constexpr (std::is_default_constructible_v<T>) {
+    if (!factory) factory = [](const MediaSource&) { return std::unique_ptr<Media>(std::make_unique<T>()); };
+  } else {
+    if (!factory) throw std::logic_error("RegisterMediaLoader : " + ShortTypeName(typeid(T)) + " needs a factory");
+  }
   for (std::string_view extension : extensions)
     MediaLoaders::Instance().Register({std::type_index(typeid(T)), std::string(extension), factory});
   return true;

@@ -2,12 +2,8 @@
 
 #include <stdexcept>
 
-#include "engine/assets/MediaLoaders.h"
 #include "engine/audio/ClipData.h"
 #include "engine/audio/SoundFile.h"
-#include "engine/reflect/Reflect.h"
-
-REFLECT_CLASS(engine::AudioClip, engine::Media);
 
 namespace engine {
 
@@ -24,15 +20,11 @@ std::shared_ptr<ClipData> FromSamples(std::vector<float> samples, int channels, 
     throw std::invalid_argument("AudioClip : sample count must be a multiple of the channel count");
   return std::make_shared<ClipData>(std::move(samples), channels, frequency);
 }
-
-const bool registered = RegisterMediaLoader<AudioClip>({".wav", ".flac", ".ogg", ".opus", ".mp3"});
 }  // namespace
-
-AudioClip::AudioClip() = default;
 
 AudioClip::AudioClip(const std::filesystem::path& path) : _data(FromHeader(path)) {
   SetName(path.stem().string());
-  SetSource(path.string(), path);
+  SetSource(path.generic_string(), path);
 }
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels, int frequency)
@@ -42,20 +34,16 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels,
 
 AudioClip::~AudioClip() = default;
 
-void AudioClip::OnLoad(const std::filesystem::path& file) { _data = FromHeader(file); }
-
-// A file the store named that cannot be read plays as silence of length 0;
-// Media::Load has logged why.
-const std::shared_ptr<ClipData>& AudioClip::data() const {
-  if (!_data && !const_cast<AudioClip*>(this)->Load()) _data = FromSamples({}, 1, 1);
-  return _data;
-}
-
 float AudioClip::length() const { return static_cast<float>(static_cast<double>(samples()) / frequency()); }
-std::int64_t AudioClip::samples() const { return data()->frames(); }
-int AudioClip::channels() const { return data()->channels(); }
-int AudioClip::frequency() const { return data()->rate(); }
-AudioDataLoadState AudioClip::loadState() const { return data()->loadState(); }
-void AudioClip::UnloadAudioData() { data()->Unload(); }
+std::int64_t AudioClip::samples() const { return _data->frames(); }
+int AudioClip::channels() const { return _data->channels(); }
+int AudioClip::frequency() const { return _data->rate(); }
+AudioDataLoadState AudioClip::loadState() const { return _data->loadState(); }
+void AudioClip::UnloadAudioData() { _data->Unload(); }
+
+void AudioClip::Release() {
+  UnloadAudioData();
+  Media::Release();
+}
 
 }  // namespace engine

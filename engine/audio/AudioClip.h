@@ -20,15 +20,14 @@ enum class AudioDataLoadState { Unloaded, Loading, Loaded, Failed };
 
 class AudioClip : public Media {
  public:
-  // Named after the file's stem. Throws std::runtime_error when the file
+  // Named after the file's stem; path() and file() name the file (empty for
+  // samples made in memory). Throws std::runtime_error when the file
   // cannot be opened as audio ("AudioClip : Cannot open "<path>": <reason>").
   explicit AudioClip(const std::filesystem::path& path);
   // Samples interleaved by channel, -1 to 1. Throws std::invalid_argument for
   // a channel count below 1, a frequency below 1, or a sample count that is
   // not a whole number of frames.
   AudioClip(std::string name, std::vector<float> samples, int channels, int frequency);
-  // A clip of a tour file, for the asset store, which sets its source.
-  AudioClip();
   ~AudioClip() override;
 
   // Seconds.
@@ -43,15 +42,14 @@ class AudioClip : public Media {
   // Frees the decoded samples of a file clip; played again, it decodes again.
   // Samples made in memory have nowhere to come back from and stay.
   void UnloadAudioData();
+  // Also frees samples decoded by playing, which Media::Load did not bring.
+  void Release() override;
 
   // Shared with the voices that play the clip and the decode thread.
-  const std::shared_ptr<ClipData>& data() const;
-
- protected:
-  void OnLoad(const std::filesystem::path& file) override;
+  const std::shared_ptr<ClipData>& data() const { return _data; }
 
  private:
-  mutable std::shared_ptr<ClipData> _data;
+  std::shared_ptr<ClipData> _data;
 };
 
 }  // namespace engine

@@ -17,12 +17,19 @@ Sprite::Sprite(Ref<Texture2D> texture, const Rect& rect, Vector2 pivot, float pi
   SetName(texture->name());
 }
 
+Sprite::Sprite(Ref<Texture2D> texture) : _texture(texture), _wholeTexture(true) {
+  if (!texture) throw std::invalid_argument("Sprite : a sprite needs a texture");
+  SetName(texture->name());
+}
+
 Sprite::Sprite(std::filesystem::path file) : Sprite(std::make_unique<Texture2D>(std::move(file))) {}
 
 Sprite::Sprite(Image pixels) : Sprite(std::make_unique<Texture2D>(std::move(pixels))) {}
 
 Sprite::Sprite(std::unique_ptr<Texture2D> texture)
-    : Object(texture->name()), _ownTexture(std::move(texture)), _texture(_ownTexture.get()), _wholeTexture(true) {}
+    : _ownTexture(std::move(texture)), _texture(_ownTexture.get()), _wholeTexture(true) {
+  SetName(_ownTexture->name());
+}
 
 Rect Sprite::rect() const {
   if (!_wholeTexture) return _rect;
@@ -34,6 +41,19 @@ Rect Sprite::textureRect() const {
   const float width = static_cast<float>(_texture->width()), height = static_cast<float>(_texture->height());
   if (width <= 0 || height <= 0) return {};
   return {pixels.x / width, pixels.y / height, pixels.width / width, pixels.height / height};
+}
+
+bool Sprite::isLoaded() const { return _texture && _texture->isLoaded(); }
+
+bool Sprite::Load() { return _texture && _texture->Load(); }
+
+void Sprite::Release() {
+  if (_texture) _texture->Release();
+}
+
+const std::string& Sprite::loadError() const {
+  static const std::string gone = "the sprite's texture is gone";
+  return _texture ? _texture->loadError() : gone;
 }
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #pragma once
 // A rectangle of a texture, in pixels from the texture's bottom-left, with a
 // pivot (0 to 1 across the rectangle) and the pixels that make one world unit.
+// As a medium, a sprite loads and releases its texture.
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/core/Math.h"
 #include "engine/core/Rect.h"
@@ -11,11 +13,14 @@
 
 namespace engine {
 
-class Sprite : public Object {
+class Sprite : public Media {
  public:
   // A rectangle of a texture someone else keeps. The rectangle must lie within
   // the texture (std::out_of_range otherwise).
   Sprite(Ref<Texture2D> texture, const Rect& rect, Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100);
+  // The whole of a texture someone else keeps (as the asset store keeps the
+  // picture of a tour file), whatever size it turns out to have.
+  explicit Sprite(Ref<Texture2D> texture);
   // The whole of a picture file, loaded lazily; the sprite keeps its texture.
   explicit Sprite(std::filesystem::path file);
   // The whole of the given pixels; the sprite keeps its texture.
@@ -28,6 +33,11 @@ class Sprite : public Object {
   float pixelsPerUnit() const { return _pixelsPerUnit; }
   // The rectangle in texture coordinates (0 to 1, v up).
   Rect textureRect() const;
+
+  bool isLoaded() const override;
+  bool Load() override;
+  void Release() override;
+  const std::string& loadError() const override;
 
  private:
   explicit Sprite(std::unique_ptr<Texture2D> texture);

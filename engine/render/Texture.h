@@ -1,8 +1,10 @@
 #pragma once
-// Base of the textures a material samples: Texture2D and Cubemap.
+// Base of the textures a material samples: Texture2D and Cubemap. Textures
+// are media, so a tour's pictures reach texture fields through the asset store.
 #include <string>
+#include <utility>
 
-#include "engine/core/Object.h"
+#include "engine/assets/Media.h"
 
 namespace engine {
 
@@ -15,9 +17,10 @@ enum class TextureWrapMode { Clamp, Repeat };
 constexpr int ChannelsOf(TextureFormat format) { return format == TextureFormat::RGB24 ? 3 : 4; }
 constexpr TextureFormat FormatOf(int channels) { return channels == 3 ? TextureFormat::RGB24 : TextureFormat::RGBA32; }
 
-class Texture : public Object {
+class Texture : public Media {
  public:
-  using Object::Object;
+  Texture() = default;
+  explicit Texture(std::string name) { SetName(std::move(name)); }
 
   virtual int width() const = 0;
   virtual int height() const = 0;

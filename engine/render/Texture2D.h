@@ -45,14 +45,14 @@ class Texture2D : public Texture {
   const std::optional<std::filesystem::path>& file() const { return _file; }
 
   LoadState loadState() const { return _loadState; }
-  bool isLoaded() const { return _loadState == LoadState::Loaded; }
+  bool isLoaded() const override { return _loadState == LoadState::Loaded; }
   // Why the last load failed.
-  const std::string& loadError() const { return _loadError; }
+  const std::string& loadError() const override { return _loadError; }
   // Reads and decodes the file now (no-op when loaded). Failures are logged
   // and reported by loadState and loadError.
-  bool Load();
+  bool Load() override;
   // Frees the GPU copy, and for a file texture the CPU copy too.
-  void Release();
+  void Release() override;
 
   bool hasPixelsOnCpu() const { return !_pixels.empty(); }
   bool isResident() const { return _gpu.alive(); }

@@ -29,9 +29,6 @@ class LocalizedImage : public engine::Component {
 
   engine::Ref<engine::ui::Image> _imgComponent;
   LanguageSubscription _subscription;
-  // While the tour's sprites are stand-in media (src/data/Media.h), the
-  // engine sprite made from the shown one's picture file.
-  std::unique_ptr<engine::Sprite> _picture;
 };
 
 }  // namespace promenade

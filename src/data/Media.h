@@ -1,41 +1,18 @@
 #pragma once
-// The media kinds the content model holds. Text assets and video clips come
-// from engine/assets, templates of scene objects are their root GameObject.
-// Audio clips are engine/audio's own. Sprites and face textures
-// (engine/render) are not on this branch yet: until they are, each is a stand-in medium of
-// its own (a handle that only checks its file is there), so exact-type reads
-// of attached assets and {"$file": ...} references already work. Moving one
-// onto its engine type is its line below, and deleting its stand-in.
-#include <memory>
-
-#include "engine/assets/Media.h"
+// The media kinds the content model holds, by the names tour files use: the
+// engine's pictures, sprites, sounds, text and video, and templates of scene
+// objects (their root GameObject).
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/VideoClip.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/GameObject.h"
 
 namespace promenade {
 
-namespace standin {
-class FileMedium : public engine::Media {
- protected:
-  void OnLoad(const std::filesystem::path& file) override;
-};
-class Sprite : public FileMedium {
- public:
-  // The engine's sprite of the same file, for the UI's images to draw; made
-  // on first use, its pixels loaded when first drawn.
-  engine::Sprite& picture();
-
- private:
-  std::unique_ptr<engine::Sprite> _picture;
-};
-class Texture2D : public FileMedium {};
-}  // namespace standin
-
-using Sprite = standin::Sprite;        // engine/render
-using Texture2D = standin::Texture2D;  // engine/render
+using Sprite = engine::Sprite;
+using Texture2D = engine::Texture2D;
 using AudioClip = engine::AudioClip;
 using TextAsset = engine::TextAsset;
 using VideoClip = engine::VideoClip;

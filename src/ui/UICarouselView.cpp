@@ -90,7 +90,7 @@ void UICarouselView::BuildImage(const Content& imageContent) {
     return;
   }
   // The template has been reported before the first frame if a part is missing.
-  if (image) image->sprite = &sprite->picture();
+  if (image) image->sprite = sprite;
   if (label) label->SetText(imageContent.Title().value_or(""));
   if (layout) {
     // Each page fills the viewport as it is now.

@@ -39,7 +39,7 @@ void UIQuizView::Populate() {
       continue;
     }
     item->SetText(answer.label);
-    if (quiz->isVisualQuiz) item->SetSprite(answer.image ? &answer.image->picture() : nullptr);
+    if (quiz->isVisualQuiz) item->SetSprite(answer.image.get());
     const std::string feedback = answer.feedback;
     if (answer.isCorrectAnswer) {
       _winItems.emplace_back(item);

@@ -34,7 +34,7 @@ class ContentTest : public DataTest {
 };
 
 TEST_F(ContentTest, TheAudienceChoosesTextAndAssetWithFallbackOnlyForTheAsset) {
-  Sprite adultPicture, childPicture;
+  Sprite adultPicture(engine::Image(1, 1, 4)), childPicture(engine::Image(1, 1, 4));
   Content image;
   image._localizedAdultText.SetDefault("Pour les grands");
   image._localizedAsset.SetDefault(engine::Ref<engine::Object>(adultPicture));
@@ -109,7 +109,7 @@ TEST_F(ContentTest, AttachedAssetsOfAnotherKindAreReportedAndReadAsNone) {
   EXPECT_FALSE(current.AttachedPanorama()) << "nothing held: none";
   EXPECT_TRUE(log.entries().empty()) << "and no message";
 
-  Sprite picture;
+  Sprite picture(engine::Image(1, 1, 4));
   poi._localizedAsset.SetDefault(engine::Ref<engine::Object>(picture));
   current.SetValue(poi);
   EXPECT_FALSE(current.AttachedPanorama());

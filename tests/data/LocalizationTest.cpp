@@ -109,9 +109,7 @@ TEST_F(LocalizationTest, LocalizedTextFollowsLanguageChangesOnlyWhileActive) {
 }
 
 TEST_F(LocalizationTest, LocalizedImageShowsTheSpriteOfTheCurrentLanguage) {
-  Sprite french, english;
-  french.SetSource("media/fr.png", "/tour/media/fr.png");
-  english.SetSource("media/en.png", "/tour/media/en.png");
+  Sprite french(engine::Image(1, 1, 4)), english(engine::Image(1, 1, 4));
   auto& object = world.CreateGameObject("Flag", nullptr, false);
   auto& image = object.AddComponent<engine::ui::Image>();
   auto& localized = object.AddComponent<LocalizedImage>();
@@ -119,10 +117,10 @@ TEST_F(LocalizationTest, LocalizedImageShowsTheSpriteOfTheCurrentLanguage) {
   object.SetActive(true);
   Step();
   ASSERT_TRUE(image.sprite);
-  EXPECT_EQ(image.sprite->texture()->file(), french.file());
+  EXPECT_EQ(image.sprite.get(), &french);
   localization.SetCurrentLanguage(Language::ENGLISH);
   ASSERT_TRUE(image.sprite);
-  EXPECT_EQ(image.sprite->texture()->file(), english.file());
+  EXPECT_EQ(image.sprite.get(), &english);
 }
 
 TEST_F(LocalizationTest, AFailingSubscriberDoesNotStopTheOthers) {

@@ -70,12 +70,12 @@ TEST(Panorama, FaceSetsOutsideTheListAreArgumentErrors) {
 }
 
 TEST(Panorama, CubeFacesAreCompleteWithAllSixLiveTextures) {
-  Texture2D a, b, c, d, e;
+  Texture2D a(1, 1), b(1, 1), c(1, 1), d(1, 1), e(1, 1);
   Panorama::CubeFaces faces;
   faces.front = a, faces.right = b, faces.back = c, faces.left = d, faces.top = e;
   EXPECT_FALSE(faces.IsComplete());
   {
-    Texture2D f;
+    Texture2D f(1, 1);
     faces.bottom = f;
     EXPECT_TRUE(faces.IsComplete());
   }

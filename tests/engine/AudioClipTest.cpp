@@ -171,7 +171,7 @@ TEST(AudioClipTest, SamplesInMemoryAreCheckedAndReadyAtOnce) {
   EXPECT_FLOAT_EQ(clip.length(), 2.0f);
   EXPECT_EQ(clip.samples(), 44100);
   EXPECT_EQ(clip.loadState(), AudioDataLoadState::Loaded);
-  EXPECT_TRUE(clip.path().empty());
+  EXPECT_TRUE(clip.file().empty());
 
   struct Bad {
     std::size_t samples;

@@ -67,7 +67,7 @@ class UICarouselViewTest : public ViewTest {
 
   Content& ImageContent(const std::string& id, bool withSprite = true) {
     Content& content = MakeContent(id, Type::IMAGE, "Gravure " + id);
-    if (withSprite) content.SetAttachedAsset(&sprites.emplace_back());
+    if (withSprite) content.SetAttachedAsset(&sprites.emplace_back(engine::Image(1, 1, 4)));
     return content;
   }
   void Populate(std::vector<Content*> members) {
@@ -115,7 +115,7 @@ TEST_F(UICarouselViewTest, BuildsAViewportWidePageForEveryImageOfTheGroup) {
   const char* ids[] = {"pont", "quai", "gravure"};
   for (int i = 0; i < 3; ++i) EXPECT_EQ(pages[i]->name(), ids[i]);
   for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(pages[i]->GetComponentInChildren<engine::ui::Image>()->sprite.get(), &sprites[i].picture());
+    EXPECT_EQ(pages[i]->GetComponentInChildren<engine::ui::Image>()->sprite.get(), &sprites[i]);
     EXPECT_EQ(pages[i]->GetComponentInChildren<engine::ui::Text>()->text(), "Gravure " + std::string(ids[i]));
     auto* layout = pages[i]->GetComponent<engine::ui::LayoutElement>();
     EXPECT_EQ(layout->minWidth(), 800);

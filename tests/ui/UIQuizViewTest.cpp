@@ -69,7 +69,7 @@ class UIQuizViewTest : public ViewTest {
   Content& game;
   ContentVariable currentGame;
   QuizGame quiz;
-  Sprite pictures[3];
+  Sprite pictures[3]{Sprite(engine::Image(1, 1, 4)), Sprite(engine::Image(1, 1, 4)), Sprite(engine::Image(1, 1, 4))};
   engine::Sprite templatePicture{engine::Image(1, 1, 4)};
   Lines responses;
 };
@@ -92,7 +92,7 @@ TEST_F(UIQuizViewTest, AVisualQuizShowsEachAnswersPicture) {
   view.Populate();
   std::vector<UIQuizItem*> items = Items();
   ASSERT_EQ(items.size(), 3u);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(items[i]->Sprite(), &pictures[i].picture()) << i;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(items[i]->Sprite(), &pictures[i]) << i;
 }
 
 struct TapCase {

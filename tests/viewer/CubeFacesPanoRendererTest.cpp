@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/net/WebRequest.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/ShaderLibrary.h"
 #include "src/viewer/CubeUV.h"
@@ -116,18 +115,14 @@ TEST_F(CubeFacesPanoRendererTest, ADefaultMaterialIsCopiedSixTimesAndShaderChang
   for (const auto& material : renderer.materials) EXPECT_EQ(material->shader(), unlit);
 }
 
-// Downloads against a server on 127.0.0.1, with the render module's picture
-// decoder standing in until it installs its own.
+// Downloads against a server on 127.0.0.1, decoded by the render module's
+// picture decoder.
 class CubeFacesDownloadTest : public promenade::testing::WebTest {
  protected:
   void SetUp() override {
-    previous = engine::SetTextureDecoder([](std::span<const std::uint8_t> bytes) -> std::unique_ptr<engine::Object> {
-      return std::make_unique<Texture2D>(engine::DecodeImage(bytes));
-    });
     renderer = &world.CreateGameObject("Panorama").AddComponent<CubeFacesPanoRenderer>();
     Step();
   }
-  void TearDown() override { engine::SetTextureDecoder(previous); }
 
   // A 4 x 4 PNG whose every pixel has this red value.
   static std::string Png(std::uint8_t red) {
@@ -157,7 +152,6 @@ class CubeFacesDownloadTest : public promenade::testing::WebTest {
     return shown;
   }
 
-  engine::TextureDecoder previous;
   CubeFacesPanoRenderer* renderer = nullptr;
 };
 

@@ -1,24 +1,18 @@
 #pragma once
 // The viewer fixture tour (tests/fixtures/tours/viewer): one panorama object
-// with a Pano, a cube-faces renderer, a drag control and limits. Its faces
-// are the fixture's six pictures, set once the renderer has its mesh, as the
-// panorama display sets them.
+// with a Pano, a cube-faces renderer whose six faces are the fixture's
+// pictures, a drag control and limits.
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <string>
-
 #include "engine/assets/AssetStore.h"
-#include "engine/render/Texture2D.h"
 #include "src/viewer/CubeFacesPanoRenderer.h"
-#include "src/viewer/CubeUV.h"
 #include "tests/support/TourFolder.h"
 
 namespace promenade::testing {
 
-// Loads the fixture's scene into world, steps one frame (the renderer makes
-// its mesh) and gives it the face pictures. Null, with a test failure, when
-// the scene does not load cleanly.
+// Loads the fixture's scene into world, decodes its face pictures (now, not on
+// a worker during the first frames) and steps one frame (the renderer makes its
+// mesh). Null, with a test failure, when the scene does not load cleanly.
 inline tavrel::renderers::CubeFacesPanoRenderer* LoadViewerFixture(engine::World& world, float frame) {
   const auto folder = TourFolder::Fixture("viewer");
   engine::AssetStore& store = engine::AssetStore::Of(world);
@@ -33,14 +27,14 @@ inline tavrel::renderers::CubeFacesPanoRenderer* LoadViewerFixture(engine::World
     ADD_FAILURE() << "the fixture has no cube-faces renderer";
     return nullptr;
   }
-  world.Step(frame);
-  for (int face = 0; face < 6; ++face) {
-    std::string name(tavrel::CubeUV::sides[face]);
-    name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
-    auto& picture = world.Own(std::make_unique<engine::Texture2D>(folder / "media" / (name + ".png")));
-    EXPECT_TRUE(picture.Load()) << picture.loadError();  // now, not on a worker during the first frames
-    renderer->SetSide(face, &picture);
+  for (const auto& face : renderer->textures()) {
+    if (!face) {
+      ADD_FAILURE() << "a face of the fixture has no picture";
+      return nullptr;
+    }
+    EXPECT_TRUE(face->Load()) << face->loadError();
   }
+  world.Step(frame);
   return renderer;
 }
 

@@ -25,7 +25,8 @@ TEST_F(ViewerFixtureTest, TheFixtureSceneBuildsAWorkingPanorama) {
 
   EXPECT_TRUE(renderer->hasMesh());
   EXPECT_NE(renderer->pano()->activeCamera(), nullptr);
-  for (int face = 0; face < 6; ++face) EXPECT_NE(renderer->textures()[face], nullptr);
+  for (int face = 0; face < 6; ++face) EXPECT_TRUE(renderer->textures()[face]->isLoaded());
+  EXPECT_EQ(renderer->textures()[1]->path(), "media/front.png") << "the faces in face order, from the tour";
   renderer->pano()->SetFov(90);
   EXPECT_FLOAT_EQ(renderer->pano()->fov(), 75) << "the fixture's limits hold";
 }
