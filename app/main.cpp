@@ -3,6 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/ImportCommand.h"
+#include "app/ValidateCommand.h"
+
 namespace {
 
 constexpr std::string_view kUsage =
@@ -10,6 +13,10 @@ constexpr std::string_view kUsage =
     "\n"
     "A heritage-tour guide: a map of the tour, proximity notifications and 360-degree\n"
     "panoramas with hotspots, texts, galleries, audio and games.\n"
+    "\n"
+    "Commands:\n"
+    "  validate <tour-folder>   check a tour: print every problem, or a summary\n"
+    "  import <table.csv>       content table (CSV) to content assets (see docs/import.md)\n"
     "\n"
     "Options:\n"
     "  --help       show this help and exit\n"
@@ -27,10 +34,18 @@ int main(int argc, char** argv) {
     std::cout << kUsage;
     return 0;
   }
+  if (command == "validate") {
+    if (argc != 3) {
+      std::cerr << "Usage: promenade validate <tour-folder>\n";
+      return 2;
+    }
+    return promenade::RunValidate(argv[2], std::cout, std::cerr);
+  }
   if (command == "--version") {
     std::cout << "promenade " << PROMENADE_VERSION << "\n";
     return 0;
   }
+  if (command == "import") return promenade::app::RunImport(argc - 2, argv + 2);
   std::cerr << "promenade: unknown command '" << command << "'\n\n" << kUsage;
   return 2;
 }

@@ -2,6 +2,7 @@
 // Non-owning reference to an engine object. Reads as empty once the target is
 // destroyed, which is the engine's "is it alive" test.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -43,6 +44,11 @@ class Ref {
   bool operator==(std::nullptr_t) const { return !alive(); }
   bool operator==(const T* other) const { return get() == other; }
 
+  // Orders by the target's identity, alive or not, so a destroyed target does
+  // not move its entry in a map keyed by references.
+  bool operator<(const Ref& other) const { return std::less<const T*>{}(_target, other._target); }
+  std::size_t Hash() const { return std::hash<const T*>{}(_target); }
+
   void Reset() {
     _target = nullptr;
     _liveness.reset();
@@ -72,3 +78,8 @@ class Ref {
 };
 
 }  // namespace engine
+
+template <class T>
+struct std::hash<engine::Ref<T>> {
+  std::size_t operator()(const engine::Ref<T>& ref) const { return ref.Hash(); }
+};

@@ -1,6 +1,9 @@
 #include "engine/scene/Component.h"
 
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/World.h"
+
+REFLECT_CLASS(engine::Component).property("enabled", &engine::Component::enabled, &engine::Component::SetEnabled);
 
 namespace engine {
 

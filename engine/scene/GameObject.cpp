@@ -1,6 +1,10 @@
 #include "engine/scene/GameObject.h"
 
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/World.h"
+
+// Made by the scene loader, never by name; responses call SetActive.
+REFLECT_CLASS(engine::GameObject).method("SetActive", &engine::GameObject::SetActive);
 
 namespace engine {
 
@@ -31,6 +35,14 @@ void GameObject::SetActive(bool active) {
   bool isActive = activeInHierarchy();
   if (!wasActive && isActive) _world->Activate(*this);
   if (wasActive && !isActive) _world->Deactivate(*this);
+}
+
+Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
+  if (auto* transform = dynamic_cast<Transform*>(component.get())) {
+    ReplaceTransform(std::unique_ptr<Transform>(static_cast<Transform*>(component.release())));
+    return *transform;
+  }
+  return Attach(std::move(component));
 }
 
 Component& GameObject::Attach(std::unique_ptr<Component> component) {

@@ -33,6 +33,8 @@ class GameObject : public Object {
   // keeps its placement (as a UI rectangle replaces a plain transform).
   template <class T, class... Args>
   T& AddComponent(Args&&... args);
+  // Adds a component made elsewhere (by the scene loader, from its class name).
+  Component& AddComponent(std::unique_ptr<Component> component);
 
   template <class T>
   T* GetComponent() const;

@@ -4,7 +4,15 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <stdexcept>
 
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/World.h"
+
+using engine::Transform;
+REFLECT_CLASS(Transform, engine::Component)
+    .property("localPosition", &Transform::localPosition, &Transform::SetLocalPosition)
+    .property("localRotation", &Transform::localRotation, &Transform::SetLocalRotation)
+    .property("localScale", &Transform::localScale, &Transform::SetLocalScale)
+    .method("SetAsLastSibling", &Transform::SetAsLastSibling);
 
 namespace engine {
 

@@ -1,0 +1,323 @@
+#include "app/ImportCommand.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/World.h"
+#include "engine/text/CsvReader.h"
+#include "engine/text/Culture.h"
+#include "engine/text/Unicode.h"
+#include "src/data/Content.h"
+#include "src/data/ContentTypeConverter.h"
+#include "src/data/EnumNames.h"
+#include "src/data/FloatConverter.h"
+#include "src/data/IntConverter.h"
+#include "src/data/Localization.h"
+
+namespace promenade::app {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using Language = Localization::Language;
+
+constexpr std::string_view kUsage =
+    "Usage: promenade import <table.csv> [-o assets.json] [--culture NAME] [--delimiter CHAR]\n"
+    "\n"
+    "Turns a content table into content assets in the tour format (see docs/import.md).\n"
+    "\n"
+    "Options:\n"
+    "  -o FILE           where to write the assets (default: the table's name with .json)\n"
+    "  --culture NAME    the culture numbers are written in, such as fr-FR (default: the system's)\n"
+    "  --delimiter CHAR  the field separator (default: ,)\n";
+
+// Tables shorter than this import too fast to need a progress line.
+constexpr std::size_t kProgressThreshold = 256 * 1024;
+
+constexpr std::array<std::pair<std::string_view, Language>, 5> kLanguageSuffixes = {{
+    {"fr", Language::FRENCH},
+    {"en", Language::ENGLISH},
+    {"de", Language::GERMAN},
+    {"es", Language::SPANISH},
+    {"it", Language::ITALIAN},
+}};
+
+// Translated columns: "<prefix>_<language>" fills the asset field.
+struct TranslatedField {
+  std::string_view prefix;
+  std::string_view field;
+  bool holdsAssets;
+};
+constexpr std::array<TranslatedField, 5> kTranslatedFields = {{
+    {"title", "_localizedTitle", false},
+    {"adult_text", "_localizedAdultText", false},
+    {"children_text", "_localizedChildrenText", false},
+    {"asset", "_localizedAsset", true},
+    {"children_asset", "_localizedChildrenAsset", true},
+}};
+
+constexpr std::array<std::string_view, 6> kPlainColumns = {"id", "type", "index", "pan", "tilt", "credits"};
+
+struct Options {
+  std::filesystem::path table;
+  std::filesystem::path output;
+  std::optional<std::string> culture;
+  char delimiter = ',';
+};
+
+struct TranslatedColumn {
+  std::string column;
+  const TranslatedField* field;
+  Language language;
+};
+
+// Reads one table, writing messages as "<table>:<line>[:<column>]: ...".
+class Importer {
+ public:
+  Importer(std::string tableName, std::string text, char delimiter)
+      : _tableName(std::move(tableName)),
+        _reader(std::move(text), {.delimiter = delimiter, .onBadRecord = [this](std::size_t line, std::string_view reason) {
+                                    Skip(line, "malformed record: " + std::string(reason));
+                                  }}) {}
+
+  bool ReadHeader();
+  void ImportAll();
+
+  const Json& assets() const { return _assets; }
+  int warnings() const { return _warnings; }
+  int skipped() const { return _skipped; }
+
+ private:
+  void Skip(std::size_t line, std::string_view reason) {
+    Message(line, 0, "error", std::string(reason) + "; record skipped");
+    ++_skipped;
+  }
+  void ImportRecord(const engine::CsvRow& row);
+  std::string TypeOf(const engine::CsvRow& row);
+  template <class T, class Parse>
+  T NumberOf(const engine::CsvRow& row, std::string_view column, Parse parse);
+  Json TranslatedJson(const engine::CsvRow& row, const TranslatedColumn& column);
+  Json AssetReference(const engine::CsvRow& row, const std::string& column, std::string_view cell);
+  void Warn(const engine::CsvRow& row, std::string_view column, const std::string& message) {
+    Message(row.line(), *_reader.ColumnIndex(column) + 1, "warning", message);
+    ++_warnings;
+  }
+  void Message(std::size_t line, std::size_t column, std::string_view level, const std::string& message) const {
+    std::cerr << _tableName << ":" << line;
+    if (column > 0) std::cerr << ":" << column;
+    std::cerr << ": " << level << ": " << message << "\n";
+  }
+  void ShowProgress(bool done);
+
+  std::string _tableName;
+  engine::CsvReader _reader;
+  std::vector<TranslatedColumn> _translated;
+  std::map<std::string, std::size_t, std::less<>> _idLines;
+  Json _assets = Json::array();
+  int _warnings = 0;
+  int _skipped = 0;
+  bool _progress = false;
+  int _shownPercent = -1;
+};
+
+std::optional<TranslatedColumn> TranslatedColumnNamed(const std::string& column) {
+  for (const auto& field : kTranslatedFields)
+    for (const auto& [suffix, language] : kLanguageSuffixes)
+      if (column == std::string(field.prefix) + "_" + std::string(suffix)) return TranslatedColumn{column, &field, language};
+  return std::nullopt;
+}
+
+bool Importer::ReadHeader() {
+  if (!_reader.ReadHeader()) {
+    Message(1, 0, "error", "the table is empty");
+    return false;
+  }
+  if (!_reader.ColumnIndex("id")) {
+    Message(1, 0, "error", "the header has no 'id' column");
+    return false;
+  }
+  for (std::size_t i = 0; i < _reader.header().size(); ++i) {
+    const std::string& column = _reader.header()[i];
+    if (auto translated = TranslatedColumnNamed(column)) {
+      _translated.push_back(*translated);
+    } else if (std::find(kPlainColumns.begin(), kPlainColumns.end(), column) == kPlainColumns.end()) {
+      Message(1, i + 1, "warning", "unknown column '" + column + "' ignored");
+      ++_warnings;
+    }
+  }
+  _reader.SetConverter("type", std::make_shared<ContentTypeConverter>());
+  _reader.SetConverter("index", std::make_shared<IntConverter>());
+  _reader.SetConverter("pan", std::make_shared<FloatConverter>());
+  _reader.SetConverter("tilt", std::make_shared<FloatConverter>());
+  _progress = isatty(STDOUT_FILENO) && _reader.size() >= kProgressThreshold;
+  return true;
+}
+
+void Importer::ImportAll() {
+  while (_reader.Read()) {
+    ImportRecord(_reader.row());
+    ShowProgress(false);
+  }
+  ShowProgress(true);
+}
+
+void Importer::ShowProgress(bool done) {
+  if (!_progress) return;
+  int percent = done ? 100 : static_cast<int>(_reader.position() * 100 / _reader.size());
+  if (percent != _shownPercent) std::cout << "\rImporting " << _tableName << ": " << percent << "%";
+  _shownPercent = percent;
+  std::cout << (done ? "\n" : "") << std::flush;
+}
+
+void Importer::ImportRecord(const engine::CsvRow& row) {
+  std::string id(*row.Field("id"));
+  if (engine::IsBlank(id)) return Skip(row.line(), "the record has no id");
+  if (auto first = _idLines.find(id); first != _idLines.end())
+    return Skip(row.line(), "the id '" + id + "' is already used on line " + std::to_string(first->second));
+  _idLines.emplace(id, row.line());
+
+  Json content = {{"$class", "Content"}, {"$id", id}, {"id", id}};
+  if (row.Field("type")) content["type"] = TypeOf(row);
+  if (row.Field("index")) content["index"] = NumberOf<std::int32_t>(row, "index", [](const engine::Culture& c, std::string_view t) { return c.ParseInt(t); });
+  for (const auto& column : _translated) content[std::string(column.field->field)].update(TranslatedJson(row, column));
+  if (auto credits = row.Field("credits")) content["credits"] = *credits;
+  if (row.Field("pan") || row.Field("tilt")) {
+    auto parseFloat = [](const engine::Culture& c, std::string_view t) { return c.ParseFloat(t); };
+    float pan = row.Field("pan") ? NumberOf<float>(row, "pan", parseFloat) : 0.0f;
+    float tilt = row.Field("tilt") ? NumberOf<float>(row, "tilt", parseFloat) : 0.0f;
+    content["location"] = {pan, tilt};
+  }
+  _assets.push_back(std::move(content));
+}
+
+std::string Importer::TypeOf(const engine::CsvRow& row) {
+  auto type = row.Get<Content::ContentType>("type");
+  if (type == Content::ContentType::UNKNOWN)
+    Warn(row, "type", "'" + std::string(*row.Field("type")) +
+                          "' is no type word (POI, PASTILLE, IMAGE, AUDIO, VIDEO); imported as UNKNOWN");
+  return MemberName(type);
+}
+
+// The converter's value; a cell that holds something other than a number in
+// the culture is imported as the converter reads it (0), with a warning. A
+// blank cell is a number left out and reads as 0 silently.
+template <class T, class Parse>
+T Importer::NumberOf(const engine::CsvRow& row, std::string_view column, Parse parse) {
+  T value = row.Get<T>(column);
+  std::string_view text = *row.Field(column);
+  const engine::Culture& culture = engine::Culture::Current();
+  if (!engine::IsBlank(text) && !parse(culture, text))
+    Warn(row, column, "'" + std::string(text) + "' is not a number in " + culture.name() + "; imported as 0");
+  return value;
+}
+
+Json Importer::TranslatedJson(const engine::CsvRow& row, const TranslatedColumn& column) {
+  std::string_view cell = *row.Field(column.column);
+  Json value = nullptr;  // an empty cell holds none, so the French entry shows instead
+  if (!cell.empty()) value = column.field->holdsAssets ? AssetReference(row, column.column, cell) : Json(std::string(cell));
+  return Json{{MemberName(column.language), std::move(value)}};
+}
+
+// "@id" refers to another asset of the tour; anything else is a media file
+// inside the tour folder.
+Json Importer::AssetReference(const engine::CsvRow& row, const std::string& column, std::string_view cell) {
+  if (cell.starts_with('@')) return Json{{"$ref", cell.substr(1)}};
+  std::filesystem::path path(cell);
+  bool leaves = path.is_absolute() || path.has_root_name() ||
+                std::any_of(path.begin(), path.end(), [](const auto& part) { return part == ".."; });
+  if (leaves) {
+    Warn(row, column, "the path '" + std::string(cell) + "' leaves the tour folder; left empty");
+    return nullptr;
+  }
+  return Json{{"$file", path.generic_string()}};
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 0; i < argc; ++i) {
+    std::string_view argument = argv[i];
+    bool hasValue = i + 1 < argc;
+    if (argument == "-o" && hasValue) {
+      options.output = argv[++i];
+    } else if (argument == "--culture" && hasValue) {
+      options.culture = argv[++i];
+    } else if (argument == "--delimiter" && hasValue && std::string_view(argv[i + 1]).size() == 1) {
+      options.delimiter = argv[++i][0];
+    } else if (options.table.empty() && !argument.starts_with('-')) {
+      options.table = argument;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (options.table.empty()) return std::nullopt;
+  if (options.output.empty()) options.output = std::filesystem::path(options.table).replace_extension(".json");
+  return options;
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return std::move(text).str();
+}
+
+std::string Counted(std::size_t count, std::string_view noun) {
+  return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}
+
+bool WriteFile(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  return static_cast<bool>(out.flush());
+}
+
+}  // namespace
+
+int RunImport(int argc, char** argv) {
+  auto options = ParseOptions(argc, argv);
+  if (!options) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  engine::World world;
+  try {
+    if (options->culture) engine::Culture::SetCurrent(world, engine::Culture(*options->culture));
+  } catch (const std::invalid_argument& error) {
+    std::cerr << "promenade import: " << error.what() << "\n";
+    return 2;
+  }
+  auto text = ReadFile(options->table);
+  if (!text) {
+    std::cerr << "promenade import: cannot read " << options->table << "\n";
+    return 1;
+  }
+  std::string tableName = options->table.string();
+  Importer import(tableName, std::move(*text), options->delimiter);
+  if (!import.ReadHeader()) return 1;
+  import.ImportAll();
+  if (!WriteFile(options->output, import.assets().dump(2) + "\n")) {
+    std::cerr << "promenade import: cannot write " << options->output << "\n";
+    return 1;
+  }
+  std::cout << "Imported " << Counted(import.assets().size(), "content") << " from " << tableName << " into "
+            << options->output.string() << " (" << Counted(import.warnings(), "warning") << ", "
+            << Counted(import.skipped(), "record") << " skipped)\n";
+  return import.skipped() > 0 ? 1 : 0;
+}
+
+}  // namespace promenade::app

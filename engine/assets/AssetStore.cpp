@@ -1,0 +1,401 @@
+#include "engine/assets/AssetStore.h"
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "engine/assets/DescribedClass.h"
+#include "engine/assets/MediaLoaders.h"
+#include "engine/assets/SceneBuilder.h"
+#include "engine/assets/TourPath.h"
+#include "engine/assets/TourReader.h"
+#include "engine/core/Log.h"
+#include "engine/reflect/Registry.h"
+#include "engine/reflect/Serializer.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+using Scope = reflect::ReadContext::Scope;
+
+namespace {
+
+constexpr std::uintmax_t kMaxTourFileBytes = 64u << 20;
+constexpr const char* kTourFile = "tour.json";
+
+std::string Joined(const std::vector<std::string>& parts, const char* separator) {
+  std::string text;
+  for (std::size_t i = 0; i < parts.size(); ++i) text += (i ? separator : "") + parts[i];
+  return text;
+}
+
+}  // namespace
+
+struct AssetStore::PendingAsset {
+  Object* asset;
+  const reflect::ClassInfo* info;
+  const Json* description;
+  std::string file;
+  const reflect::JsonLines* lines;
+  std::optional<std::size_t> index;  // within a file holding a list of assets
+};
+
+AssetStore::AssetStore(World& world) : _world(world) {}
+AssetStore::~AssetStore() = default;
+
+AssetStore& AssetStore::Of(World& world) { return world.State<AssetStore>(); }
+
+void AssetStore::Record(Problem problem) { _problems.push_back(std::move(problem)); }
+
+void AssetStore::LogSince(std::size_t first) {
+  if (!_logProblems) return;
+  for (std::size_t i = first; i < _problems.size(); ++i) LogError(_problems[i].ToString());
+}
+
+std::unique_ptr<reflect::JsonDocument> AssetStore::ReadDocument(const std::string& path, const fs::path& file) {
+  std::error_code error;
+  auto size = fs::file_size(file, error);
+  if (error || size > kMaxTourFileBytes) {
+    Record({path, 0, "", error ? "cannot read the file: " + error.message() : "the file is larger than 64 MiB"});
+    return nullptr;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in) {
+    Record({path, 0, "", "cannot read the file"});
+    return nullptr;
+  }
+  auto document = reflect::JsonDocument::Parse(text.str(), path, _problems);
+  return document ? std::make_unique<reflect::JsonDocument>(std::move(*document)) : nullptr;
+}
+
+bool AssetStore::Open(const fs::path& folder) {
+  const std::size_t first = _problems.size();
+  if (_open) {
+    Record({kTourFile, 0, "", "a tour is already open in this World"});
+    LogSince(first);
+    return false;
+  }
+  _folder = folder;
+  TourPath tourFile = ResolveTourPath(folder, kTourFile);
+  std::unique_ptr<reflect::JsonDocument> tour;
+  if (!tourFile) {
+    Record({kTourFile, 0, "", tourFile.error});
+  } else {
+    tour = ReadDocument(kTourFile, tourFile.file);
+  }
+  if (!tour) {
+    LogSince(first);
+    return false;
+  }
+  _open = true;
+  TourReader reader(*this, _problems);
+  reader.SetSource(kTourFile, &tour->lines);
+  ReadTourInfo(tour->root, reader);
+
+  std::vector<std::unique_ptr<reflect::JsonDocument>> documents;
+  std::vector<PendingAsset> pending;
+  for (const std::string& path : DataAssetFiles(reader)) {
+    TourPath resolved = ResolveTourPath(_folder, path);
+    if (!resolved) {
+      Record({path, 0, "", resolved.error});
+      continue;
+    }
+    if (auto document = ReadDocument(resolved.path, resolved.file)) {
+      CreateDataAssets(*document, resolved.path, reader, pending);
+      documents.push_back(std::move(document));
+    }
+  }
+  // Every asset exists before any field is read, so references may point forward.
+  for (const PendingAsset& asset : pending) {
+    reflect::ReadContext::SourceScope source(reader, asset.file, asset.lines);
+    std::optional<Scope> element;
+    if (asset.index) element.emplace(reader, *asset.index);
+    asset.info->ReadFields(*asset.asset, *asset.description, reader);
+  }
+  reader.Finish();
+  LogSince(first);
+  return true;
+}
+
+void AssetStore::ReadTourInfo(const Json& root, TourReader& reader) {
+  _tour = TourInfo{};
+  _tour.name = _folder.filename().string();
+  if (!root.is_object()) return reader.Expected("a tour {\"name\", \"startScene\", \"scenes\", \"languages\", \"assets\"}", root);
+  for (const auto& [key, value] : root.items()) {
+    Scope scope(reader, key);
+    if (key == "name") {
+      reflect::Read(value, _tour.name, reader);
+    } else if (key == "startScene") {
+      reflect::Read(value, _tour.startScene, reader);
+    } else if (key == "scenes") {
+      reflect::Read(value, _tour.scenes, reader);
+    } else if (key == "languages") {
+      reflect::Read(value, _tour.languages, reader);
+    } else if (key == "assets") {
+      reflect::Read(value, _tour.assets, reader);
+    } else {
+      reader.Report("unknown key \"" + key + "\" of tour.json; expected name, startScene, scenes, languages, assets");
+    }
+  }
+  auto& scenes = _tour.scenes;
+  if (!_tour.startScene.empty()) {
+    std::erase(scenes, _tour.startScene);
+    scenes.insert(scenes.begin(), _tour.startScene);
+  }
+}
+
+std::vector<std::string> AssetStore::DataAssetFiles(TourReader& reader) {
+  std::vector<std::string> files;
+  std::error_code error;
+  const fs::path folder = fs::weakly_canonical(_folder, error);
+  // Without a list, the data assets are the files of the "assets" folder, if any.
+  if (_tour.assets.empty() && fs::is_directory(_folder / "assets", error)) _tour.assets = {"assets"};
+  for (std::size_t i = 0; i < _tour.assets.size(); ++i) {
+    const std::string& entry = _tour.assets[i];
+    TourPath resolved = ResolveTourPath(_folder, entry, false);
+    Scope scope(reader, "assets");
+    Scope at(reader, i);
+    if (!resolved) {
+      reader.Report(resolved.error);
+    } else if (fs::is_regular_file(resolved.file, error)) {
+      files.push_back(resolved.path);
+    } else if (fs::is_directory(resolved.file, error)) {
+      std::vector<std::string> found;
+      for (fs::recursive_directory_iterator it(resolved.file, fs::directory_options::skip_permission_denied, error), end;
+           !error && it != end; it.increment(error))
+        if (it->path().extension() == ".json" && !it->is_directory(error))
+          found.push_back(it->path().lexically_relative(folder).generic_string());
+      std::sort(found.begin(), found.end());
+      files.insert(files.end(), found.begin(), found.end());
+    } else {
+      reader.Report("missing file or folder \"" + resolved.path + "\"");
+    }
+  }
+  std::vector<std::string> unique;
+  for (const std::string& file : files)
+    if (std::find(unique.begin(), unique.end(), file) == unique.end()) unique.push_back(file);
+  return unique;
+}
+
+void AssetStore::CreateDataAssets(const reflect::JsonDocument& document, const std::string& path, TourReader& reader,
+                                  std::vector<PendingAsset>& pending) {
+  reflect::ReadContext::SourceScope source(reader, path, &document.lines);
+  const Json& root = document.root;
+  if (root.is_object()) {
+    if (Object* asset = CreateDataAsset(root, reader))
+      pending.push_back({asset, reflect::Registry::Instance().ClassOf(*asset), &root, path, &document.lines, {}});
+    return;
+  }
+  if (!root.is_array()) return reader.Expected("a data asset {\"$class\", \"$id\", ...} or a list of them", root);
+  for (std::size_t i = 0; i < root.size(); ++i) {
+    Scope scope(reader, i);
+    if (Object* asset = CreateDataAsset(root[i], reader))
+      pending.push_back({asset, reflect::Registry::Instance().ClassOf(*asset), &root[i], path, &document.lines, i});
+  }
+}
+
+Object* AssetStore::CreateDataAsset(const Json& description, TourReader& reader) {
+  if (!description.is_object()) {
+    reader.Expected("a data asset {\"$class\", \"$id\", ...}", description);
+    return nullptr;
+  }
+  const reflect::ClassInfo* info = DescribedClass(description, reader);
+  if (!info) return nullptr;
+  if (!description.contains("$id") || !description["$id"].is_string() || description["$id"].get<std::string>().empty()) {
+    Scope scope(reader, "$id");
+    reader.Expected("an id (a non-empty string)", description.contains("$id") ? description["$id"] : Json(nullptr));
+    return nullptr;
+  }
+  std::string id = description["$id"].get<std::string>();
+  if (_byId.contains(id)) {
+    Scope scope(reader, "$id");
+    reader.Report("the id \"" + id + "\" is already taken by another asset");
+    return nullptr;
+  }
+  std::unique_ptr<Object> asset = info->Create();
+  std::string refused;
+  if (!asset) {
+    refused = (info->isRecord() ? "the record type " : "the abstract class ") + info->name();
+  } else if (dynamic_cast<Component*>(asset.get())) {
+    refused = "the component class " + info->name();
+  } else if (dynamic_cast<Media*>(asset.get())) {
+    refused = "the media class " + info->name() + " (media come from files: {\"$file\": path})";
+  }
+  if (!refused.empty()) {
+    Scope scope(reader, "$class");
+    reader.Report("expected a data asset class, found " + refused);
+    return nullptr;
+  }
+  asset->SetName(id);
+  Object& stored = *asset;
+  _stored.push_back(std::move(asset));
+  _storedSet.insert(&stored);
+  _byId.emplace(std::move(id), &stored);
+  ++_dataAssetCount;
+  return &stored;
+}
+
+SceneLoad AssetStore::LoadScene(std::string_view path, bool activate) {
+  const std::size_t first = _problems.size();
+  SceneLoad result;
+  TourPath resolved = ResolveTourPath(_folder, path);
+  std::unique_ptr<reflect::JsonDocument> document;
+  if (!resolved) {
+    Record({std::string(path), 0, "", resolved.error});
+  } else {
+    document = ReadDocument(resolved.path, resolved.file);
+  }
+  if (document) {
+    TourReader reader(*this, _problems);
+    reader.SetSource(resolved.path, &document->lines);
+    SceneBuilder builder(_world, reader);
+    const Json& root = document->root;
+    if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array()) {
+      reader.Expected("a scene {\"objects\": [...]}", root);
+    } else {
+      for (const auto& [key, value] : root.items())
+        if (key != "objects") {
+          Scope scope(reader, key);
+          reader.Report("unknown key \"" + key + "\" of a scene; expected objects");
+        }
+      Scope scope(reader, "objects");
+      const Json& objects = root["objects"];
+      for (std::size_t i = 0; i < objects.size(); ++i) {
+        Scope at(reader, i);
+        if (GameObject* top = builder.Build(objects[i], nullptr)) {
+          reader.AddTree(resolved.path, *top);
+          result.roots.push_back(top);
+        }
+      }
+    }
+    reader.Finish();
+    if (activate) builder.Activate();
+    result.objectCount = builder.objects().size();
+    result.componentCount = builder.componentCount();
+  }
+  result.problemCount = _problems.size() - first;
+  LogSince(first);
+  return result;
+}
+
+GameObject* AssetStore::Prefab(std::string_view path) {
+  const std::size_t first = _problems.size();
+  TourReader reader(*this, _problems);
+  std::string error;
+  GameObject* root = Prefab(path, reader, error);
+  reader.Finish();
+  if (!error.empty()) Record({std::string(path), 0, "", error});
+  LogSince(first);
+  return root;
+}
+
+GameObject* AssetStore::Prefab(std::string_view path, TourReader& reader, std::string& error) {
+  TourPath resolved = ResolveTourPath(_folder, path);
+  if (!resolved) {
+    error = resolved.error;
+    return nullptr;
+  }
+  if (auto known = _prefabs.find(resolved.path); known != _prefabs.end()) {
+    if (!known->second.root) error = "the template \"" + resolved.path + "\" is broken (see its own problems)";
+    return known->second.root.get();
+  }
+  PrefabFile& entry = _prefabs[resolved.path];
+  entry.document = ReadDocument(resolved.path, resolved.file);
+  if (!entry.document) {
+    error = "the template \"" + resolved.path + "\" cannot be read (see its own problems)";
+    return nullptr;
+  }
+  entry.holder = std::make_unique<GameObject>(_world, resolved.path);
+  entry.holder->SetActive(false);
+  reflect::ReadContext::SourceScope source(reader, resolved.path, &entry.document->lines);
+  SceneBuilder builder(_world, reader);
+  GameObject* root = builder.Build(entry.document->root, &entry.holder->transform(), false);
+  if (!root) {
+    error = "the template \"" + resolved.path + "\" is broken (see its own problems)";
+    return nullptr;
+  }
+  reader.AddTree(resolved.path, *root);
+  entry.root = root;
+  return root;
+}
+
+std::vector<GameObject*> AssetStore::templates() const {
+  std::vector<GameObject*> roots;
+  for (const auto& [path, prefab] : _prefabs)
+    if (prefab.root) roots.push_back(prefab.root.get());
+  return roots;
+}
+
+Media* AssetStore::LoadMedia(std::string_view path, std::type_index wanted) {
+  const std::size_t first = _problems.size();
+  std::string error;
+  Media* media = LoadMedia(path, wanted, error);
+  if (!error.empty()) Record({std::string(path), 0, "", error});
+  LogSince(first);
+  return media;
+}
+
+Media* AssetStore::LoadMedia(std::string_view path, std::type_index wanted, std::string& error) {
+  TourPath resolved = ResolveTourPath(_folder, path);
+  if (!resolved) {
+    error = resolved.error;
+    return nullptr;
+  }
+  if (auto known = _media.find({resolved.path, wanted}); known != _media.end()) return known->second;
+  const std::string extension = MediaExtension(resolved.path);
+  const MediaLoaders::Loader* loader = MediaLoaders::Instance().Find(wanted, extension);
+  if (!loader) {
+    const reflect::ClassInfo* info = reflect::Registry::Instance().Find(wanted);
+    std::string wantedName = info ? info->name() : "the wanted type";
+    std::vector<std::string> known = MediaLoaders::Instance().ExtensionsFor(wanted);
+    error = "no media type reads \"" + (extension.empty() ? resolved.path : extension) + "\" files as " + wantedName +
+            (known.empty() ? "" : " (expected a " + Joined(known, ", ") + " file)");
+    return nullptr;
+  }
+  // The same file read by the same loader is one medium, whatever type asked.
+  if (auto made = _media.find({resolved.path, loader->type}); made != _media.end()) {
+    _media.emplace(std::make_pair(resolved.path, wanted), made->second);
+    return made->second;
+  }
+  std::unique_ptr<Media> media = loader->factory(MediaSource{*this, resolved.path, resolved.file});
+  if (!media) {
+    error = "the file \"" + resolved.path + "\" cannot be opened as " + extension;
+    return nullptr;
+  }
+  media->SetSource(resolved.path, resolved.file);
+  Media& stored = *media;
+  _stored.push_back(std::move(media));
+  _storedSet.insert(&stored);
+  _media.emplace(std::make_pair(resolved.path, loader->type), &stored);
+  _media.emplace(std::make_pair(resolved.path, wanted), &stored);
+  return &stored;
+}
+
+std::vector<Media*> AssetStore::media() const {
+  std::vector<Media*> all;
+  for (const auto& asset : _stored)
+    if (auto* media = dynamic_cast<Media*>(asset.get())) all.push_back(media);
+  return all;
+}
+
+Object* AssetStore::Find(std::string_view id) const {
+  auto found = _byId.find(id);
+  return found == _byId.end() || found->second->destroyed() ? nullptr : found->second;
+}
+
+const std::string* AssetStore::IdOf(const Object& asset) const {
+  for (const auto& [id, stored] : _byId)
+    if (stored == &asset) return &id;
+  return nullptr;
+}
+
+void AssetStore::AddRunTime(Object& asset) {
+  std::erase_if(_runTime, [](const Ref<Object>& known) { return !known; });
+  _runTime.emplace_back(&asset);
+}
+
+}  // namespace engine

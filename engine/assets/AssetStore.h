@@ -1,0 +1,158 @@
+#pragma once
+// The assets of one tour folder: tour.json, the data assets, scenes,
+// templates (prefabs) and media. The store owns every stored asset; assets
+// made at run time are only known to it (IsStored tells them apart). One
+// store per World: AssetStore::Of(world).
+//
+// Every problem in a tour file is recorded (and logged as an error) with its
+// file, line, JSON path and what was expected; a broken asset or component
+// is left out and the rest loads.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/Media.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/JsonDocument.h"
+#include "engine/reflect/Problem.h"
+
+namespace engine {
+
+class GameObject;
+class TourReader;
+class World;
+
+// What tour.json says.
+struct TourInfo {
+  std::string name;
+  std::string startScene;               // tour-relative path
+  std::vector<std::string> scenes;      // every scene of the tour, the start scene first
+  std::vector<std::string> languages;   // language member names ("FRENCH")
+  std::vector<std::string> assets;      // files and folders of data assets (default: the "assets" folder)
+};
+
+struct SceneLoad {
+  std::vector<GameObject*> roots;
+  std::size_t objectCount = 0;
+  std::size_t componentCount = 0;
+  std::size_t problemCount = 0;
+};
+
+class AssetStore {
+ public:
+  explicit AssetStore(World& world);
+  ~AssetStore();
+  AssetStore(const AssetStore&) = delete;
+  AssetStore& operator=(const AssetStore&) = delete;
+
+  static AssetStore& Of(World& world);
+
+  // Reads tour.json and every data asset of the tour. False only when there
+  // is no readable tour.json (or a tour is already open).
+  bool Open(const std::filesystem::path& folder);
+  const TourInfo& tour() const { return _tour; }
+  const std::filesystem::path& folder() const { return _folder; }
+
+  // Builds a scene of the tour into the World, then activates its objects as
+  // the file says (activate false leaves them inactive: for checking a tour
+  // without running it).
+  SceneLoad LoadScene(std::string_view path, bool activate = true);
+
+  // The tree of a template file, built once and kept inactive outside the
+  // scene; Instantiate copies it. Null when the file is missing or broken.
+  GameObject* Prefab(std::string_view path);
+  // The top objects of every template built so far.
+  std::vector<GameObject*> templates() const;
+
+  // The handle of a media file as a T (made on first request, not loaded).
+  template <class T>
+  T* LoadMedia(std::string_view path) {
+    return dynamic_cast<T*>(LoadMedia(path, std::type_index(typeid(T))));
+  }
+  Media* LoadMedia(std::string_view path, std::type_index wanted);
+  std::vector<Media*> media() const;
+
+  // Stored data assets by "$id".
+  Object* Find(std::string_view id) const;
+  template <class T>
+  T* Find(std::string_view id) const {
+    return dynamic_cast<T*>(Find(id));
+  }
+  const std::string* IdOf(const Object& asset) const;
+
+  // The first asset of type T in load order (stored ones, then run-time ones
+  // still alive), or null.
+  template <class T>
+  T* FindFirst() const {
+    for (const auto& asset : _stored)
+      if (auto* found = dynamic_cast<T*>(asset.get()); found && !found->destroyed()) return found;
+    for (const auto& asset : _runTime)
+      if (auto* found = dynamic_cast<T*>(asset.get())) return found;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindAll() const {
+    std::vector<T*> all;
+    for (const auto& asset : _stored)
+      if (auto* found = dynamic_cast<T*>(asset.get()); found && !found->destroyed()) all.push_back(found);
+    for (const auto& asset : _runTime)
+      if (auto* found = dynamic_cast<T*>(asset.get())) all.push_back(found);
+    return all;
+  }
+
+  // Stored: read from the tour and owned here, as opposed to made at run time.
+  bool IsStored(const Object& asset) const { return _storedSet.contains(&asset); }
+  // Makes an asset made at run time known (FindFirst, FindAll); its creator owns it.
+  void AddRunTime(Object& asset);
+  std::size_t dataAssetCount() const { return _dataAssetCount; }
+
+  const Problems& problems() const { return _problems; }
+  // Problems are logged as errors as they are found, unless this is off.
+  void SetLogProblems(bool log) { _logProblems = log; }
+
+  World& world() const { return _world; }
+
+ private:
+  friend class TourReader;
+
+  struct PrefabFile {
+    std::unique_ptr<reflect::JsonDocument> document;
+    std::unique_ptr<GameObject> holder;  // inactive and outside the scene
+    Ref<GameObject> root;
+  };
+
+  struct PendingAsset;  // made, fields not read yet
+
+  void ReadTourInfo(const Json& root, TourReader& reader);
+  std::vector<std::string> DataAssetFiles(TourReader& reader);
+  std::unique_ptr<reflect::JsonDocument> ReadDocument(const std::string& path, const std::filesystem::path& file);
+  void CreateDataAssets(const reflect::JsonDocument& document, const std::string& path, TourReader& reader,
+                        std::vector<PendingAsset>& pending);
+  Object* CreateDataAsset(const Json& description, TourReader& reader);
+  GameObject* Prefab(std::string_view path, TourReader& reader, std::string& error);
+  Media* LoadMedia(std::string_view path, std::type_index wanted, std::string& error);
+  void Record(Problem problem);
+  void LogSince(std::size_t first);
+
+  World& _world;
+  std::filesystem::path _folder;
+  bool _open = false;
+  TourInfo _tour;
+  std::vector<std::unique_ptr<Object>> _stored;  // load order
+  std::set<const Object*> _storedSet;
+  std::map<std::string, Object*, std::less<>> _byId;
+  std::size_t _dataAssetCount = 0;
+  std::map<std::pair<std::string, std::type_index>, Media*> _media;
+  std::map<std::string, PrefabFile, std::less<>> _prefabs;
+  std::vector<Ref<Object>> _runTime;
+  Problems _problems;
+  bool _logProblems = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#include "engine/reflect/Problem.h"
+
+#include "engine/reflect/Json.h"
+
+namespace engine {
+
+std::string Problem::ToString() const {
+  std::string text = file.empty() ? "<data>" : file;
+  if (line > 0) text += ":" + std::to_string(line);
+  if (!path.empty()) text += ": " + path;
+  return text + ": " + message;
+}
+
+std::string DescribeJson(const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return value.get<bool>() ? "true" : "false";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float:
+      return "the number " + value.dump();
+    case Json::value_t::string: {
+      std::string text = value.get<std::string>();
+      if (text.size() > 40) text = text.substr(0, 40) + "...";
+      return "the string " + Json(text).dump();
+    }
+    case Json::value_t::array:
+      return "a list";
+    case Json::value_t::object:
+      return "an object";
+    default:
+      return "a binary value";
+  }
+}
+
+}  // namespace engine

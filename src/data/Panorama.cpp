@@ -1,0 +1,61 @@
+#include "src/data/Panorama.h"
+
+#include "engine/reflect/Reflect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace promenade {
+
+bool Panorama::CubeFaces::IsComplete() const { return front && right && back && left && top && bottom; }
+
+const Panorama::CubeFaces& Panorama::FacesAt(int index) const {
+  if (index < 0 || index >= FacesCount())
+    throw std::out_of_range("Face set " + std::to_string(index) + " is out of range (0-" +
+                            std::to_string(FacesCount() - 1) + ")");
+  return faces[static_cast<std::size_t>(index)];
+}
+
+const Panorama::CubeFaces& Panorama::PrimaryFaces() const { return FacesAt(_primaryFacesIndex); }
+const Panorama::CubeFaces& Panorama::SecondaryFaces() const { return FacesAt(_secondaryFacesIndex); }
+
+float Panorama::RelativeBlend() const {
+  float span = static_cast<float>(FacesCount()) - 1.0f;
+  return _blend * span - static_cast<float>(_primaryFacesIndex);
+}
+
+// In 32-bit float throughout, so the pair at an inner set position is (k, k)
+// exactly where the float product lands on k.
+bool Panorama::SetAbsoluteBlend(float blend) {
+  const int n = FacesCount();
+  // NaN would make the indices undefined; it reads as the start.
+  _blend = std::isnan(blend) ? 0.0f : std::clamp(blend, 0.0f, 1.0f);
+  const float position = (static_cast<float>(n) - 1.0f) * _blend;
+  const int primary = std::clamp(static_cast<int>(std::floor(position)), 0, std::max(n - 2, 0));
+  const int secondary = std::min(std::max(static_cast<int>(std::ceil(position)), 1), n);
+  if (primary == _primaryFacesIndex && secondary == _secondaryFacesIndex) return false;
+  _primaryFacesIndex = primary;
+  _secondaryFacesIndex = secondary;
+  return true;
+}
+
+}  // namespace promenade
+
+using promenade::Panorama;
+using CubeFaces = promenade::Panorama::CubeFaces;
+REFLECT_RECORD(CubeFaces)
+    .field("front", &CubeFaces::front)
+    .field("right", &CubeFaces::right)
+    .field("back", &CubeFaces::back)
+    .field("left", &CubeFaces::left)
+    .field("top", &CubeFaces::top)
+    .field("bottom", &CubeFaces::bottom)
+    .field("hotspots", &CubeFaces::hotspots);
+// The face indices are run time only: every load starts them at 0.
+REFLECT_CLASS(Panorama, promenade::DataObject)
+    .field("faces", &Panorama::faces)
+    .field("canBlend", &Panorama::canBlend)
+    .field("_blend", &Panorama::_blend)
+    .method("SetAbsoluteBlend", &Panorama::SetAbsoluteBlend);

@@ -1,0 +1,56 @@
+// promenade validate on a fixture tour and on a broken copy of it.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/ValidateCommand.h"
+#include "tests/support/TourFolder.h"
+
+namespace {
+
+using promenade::testing::TourFolder;
+
+struct Output {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Output Validate(const std::filesystem::path& folder) {
+  std::ostringstream out, err;
+  int status = promenade::RunValidate(folder, out, err);
+  return {status, out.str(), err.str()};
+}
+
+TEST(ValidateCommand, AValidTourGetsAOneLineSummary) {
+  Output result = Validate(TourFolder::Fixture("small"));
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out,
+            "tour \"Small tour\": 2 data assets, 2 media, 1 scene, 6 objects, 5 components: no problems\n");
+}
+
+TEST(ValidateCommand, ABrokenCopyListsEveryProblemAndFails) {
+  TourFolder tour("small");
+  tour.Write("assets/extra.json", "[{\"$class\": \"TestNote\", \"$id\": \"x\",\n  \"next\": {\"$ref\": \"nowhere\"}},\n"
+                                  " {\"$class\": \"Missing\", \"$id\": \"y\"}]");
+  tour.Write("media/front.pic", "not a picture");
+  std::filesystem::remove(tour.path() / "media" / "church.txt");
+  Output result = Validate(tour.path());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out,
+            "assets/extra.json:2: /0/next: unresolved reference: no asset has the id \"nowhere\"\n"
+            "assets/extra.json:3: /1/$class: unknown class \"Missing\"\n"
+            "assets/notes.json:8: /0/body: missing file \"media/church.txt\"\n"
+            "media/front.pic: cannot be loaded: not a picture\n"
+            "tour \"Small tour\": 3 data assets, 1 medium, 1 scene, 6 objects, 5 components: 4 problems\n");
+}
+
+TEST(ValidateCommand, AFolderWithoutATourCannotBeChecked) {
+  TourFolder empty;
+  Output result = Validate(empty.path());
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out, "tour.json: missing file \"tour.json\"\n");
+  EXPECT_EQ(Validate(empty.path() / "nothing").status, 2);
+}
+
+}  // namespace
