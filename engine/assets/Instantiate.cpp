@@ -67,8 +67,9 @@ class TreeWriter : public reflect::WriteContext {
     std::vector<const Component*> copied;
     for (const auto& component : object.components()) {
       if (component->destroyed()) continue;
-      const reflect::ClassInfo* info = reflect::Registry::Instance().ClassOf(*component);
-      if (!info || info->type() != std::type_index(typeid(*component))) {
+      const Component& copiedComponent = *component;
+      const reflect::ClassInfo* info = reflect::Registry::Instance().ClassOf(copiedComponent);
+      if (!info || info->type() != std::type_index(typeid(copiedComponent))) {
         LogWarning("Instantiate : the component " + component->TypeName() + " of \"" + object.name() +
                    "\" is not registered and is not copied");
         continue;
