@@ -1,0 +1,54 @@
+#pragma once
+// A map layer: one GeoJSON file and the features made from it, in file
+// order. The layer owns its features (run-time assets it creates and
+// deletes); stored layers bring theirs from the tour, and a stored layer with
+// a file but no features imports them when the tour opens.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/assets/TextAsset.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/geo/JsonItem.h"
+#include "src/data/DataObject.h"
+
+namespace promenade {
+
+class Feature;
+
+class GeoJSONLayer : public DataObject {
+ public:
+  GeoJSONLayer() = default;
+
+  // Called after each feature of the file: (features read, features in the file).
+  using ImportProgress = std::function<void(std::size_t read, std::size_t total)>;
+
+  // Reads _jsonFile and adds a feature for each feature of a supported
+  // geometry not in the layer yet (same name and type). A feature the layer
+  // cannot use is reported with its place in the file and skipped.
+  void ImportFeatures();
+  void ImportFeatures(const ImportProgress& progress);
+  // Deletes every feature at once; map elements already drawn stay.
+  void ClearFeatures();
+  // Drops dead entries, then draws every feature in order.
+  void DrawAllFeatures();
+  void SetVisibility(bool visibility);
+  // Every position of every feature, in order, as (longitude, latitude).
+  std::vector<engine::Vector2> GetAllCoordinates() const;
+
+  engine::Ref<engine::TextAsset> _jsonFile;
+  std::vector<engine::Ref<Feature>> _features;
+
+ private:
+  class Import;
+
+  void DrawFeature(const engine::geo::JsonItem& feature, Import& import);
+  bool FeatureExists(const engine::geo::JsonItem& feature, const Import& import) const;
+  template <class T>
+  void CreateFeature(std::vector<double> points, const engine::geo::JsonItem& properties, Import& import);
+  std::string FileLabel() const;
+};
+
+}  // namespace promenade
