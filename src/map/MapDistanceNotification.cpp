@@ -1,7 +1,7 @@
 #include "src/map/MapDistanceNotification.h"
 
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 #include <numbers>
 #include <string>
 
@@ -17,10 +17,17 @@ constexpr double kRadians = std::numbers::pi / 180;
 
 double ZeroIfNaN(double value) { return std::isnan(value) ? 0 : value; }
 
+// Each component in the fewest digits that read back as the same float.
 std::string Written(const engine::Vector2& position) {
   char text[64];
-  std::snprintf(text, sizeof text, "(%.6f, %.6f)", position.x, position.y);
-  return text;
+  char* end = text;
+  *end++ = '(';
+  end = std::to_chars(end, text + sizeof text, position.x).ptr;
+  *end++ = ',';
+  *end++ = ' ';
+  end = std::to_chars(end, text + sizeof text, position.y).ptr;
+  *end++ = ')';
+  return std::string(text, end);
 }
 
 }  // namespace
