@@ -86,10 +86,11 @@ std::string GeoJSONLayer::FileLabel() const {
 
 void GeoJSONLayer::ImportFeatures() { ImportFeatures(nullptr); }
 
-void GeoJSONLayer::ImportFeatures(const ImportProgress& progress) {
+GeoJSONLayer::ImportSummary GeoJSONLayer::ImportFeatures(const ImportProgress& progress) {
+  ImportSummary summary;
   if (!_jsonFile) {
     engine::LogError("GeoJSONLayer : " + name() + " has no GeoJSON file to import");
-    return;
+    return summary;
   }
   const std::string file = FileLabel();
   JsonItem root;
@@ -97,13 +98,16 @@ void GeoJSONLayer::ImportFeatures(const ImportProgress& progress) {
     root = JsonItem::Parse(_jsonFile->text());
   } catch (const engine::geo::JsonParseError& error) {
     engine::LogError("GeoJSONLayer : " + file + " is not valid JSON: " + error.what());
-    return;
+    return summary;
   }
   const JsonItem features = root["features"];
   if (!features.IsArray()) {
     engine::LogError("GeoJSONLayer : " + file + " has no \"features\" array; nothing imported");
-    return;
+    return summary;
   }
+  summary.fileRead = true;
+  summary.features = features.size();
+  const std::size_t before = _features.size();
   Import import(file, _features);
   std::size_t index = 0;
   for (const JsonItem& feature : features.Items()) {
@@ -116,6 +120,8 @@ void GeoJSONLayer::ImportFeatures(const ImportProgress& progress) {
     ++index;
     if (progress) progress(index, features.size());
   }
+  summary.imported = _features.size() - before;
+  return summary;
 }
 
 void GeoJSONLayer::DrawFeature(const JsonItem& feature, Import& import) {

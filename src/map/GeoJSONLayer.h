@@ -24,12 +24,17 @@ class GeoJSONLayer : public DataObject {
 
   // Called after each feature of the file: (features read, features in the file).
   using ImportProgress = std::function<void(std::size_t read, std::size_t total)>;
+  struct ImportSummary {
+    bool fileRead = false;      // the file is JSON with a "features" array
+    std::size_t features = 0;   // in the file
+    std::size_t imported = 0;   // added to the layer
+  };
 
   // Reads _jsonFile and adds a feature for each feature of a supported
   // geometry not in the layer yet (same name and type). A feature the layer
   // cannot use is reported with its place in the file and skipped.
   void ImportFeatures();
-  void ImportFeatures(const ImportProgress& progress);
+  ImportSummary ImportFeatures(const ImportProgress& progress);
   // Deletes every feature at once; map elements already drawn stay.
   void ClearFeatures();
   // Drops dead entries, then draws every feature in order.
