@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -147,8 +148,9 @@ bool Importer::ReadHeader() {
     Message(1, 0, "error", "the table is empty");
     return false;
   }
+  const std::size_t headerLine = _reader.row().line();
   if (!_reader.ColumnIndex("id")) {
-    Message(1, 0, "error", "the header has no 'id' column");
+    Message(headerLine, 0, "error", "the header has no 'id' column");
     return false;
   }
   for (std::size_t i = 0; i < _reader.header().size(); ++i) {
@@ -156,7 +158,7 @@ bool Importer::ReadHeader() {
     if (auto translated = TranslatedColumnNamed(column)) {
       _translated.push_back(*translated);
     } else if (std::find(kPlainColumns.begin(), kPlainColumns.end(), column) == kPlainColumns.end()) {
-      Message(1, i + 1, "warning", "unknown column '" + column + "' ignored");
+      Message(headerLine, i + 1, "warning", "unknown column '" + column + "' ignored");
       ++_warnings;
     }
   }
@@ -179,9 +181,9 @@ void Importer::ImportAll() {
 void Importer::ShowProgress(bool done) {
   if (!_progress) return;
   int percent = done ? 100 : static_cast<int>(_reader.position() * 100 / _reader.size());
-  if (percent != _shownPercent) std::cout << "\rImporting " << _tableName << ": " << percent << "%";
+  if (percent != _shownPercent) std::cout << "\rImporting " << _tableName << ": " << percent << "%" << std::flush;
   _shownPercent = percent;
-  std::cout << (done ? "\n" : "") << std::flush;
+  if (done) std::cout << "\n";
 }
 
 void Importer::ImportRecord(const engine::CsvRow& row) {
@@ -193,13 +195,12 @@ void Importer::ImportRecord(const engine::CsvRow& row) {
 
   Json content = {{"$class", "Content"}, {"$id", id}, {"id", id}};
   if (row.Field("type")) content["type"] = TypeOf(row);
-  if (row.Field("index")) content["index"] = NumberOf<std::int32_t>(row, "index", [](const engine::Culture& c, std::string_view t) { return c.ParseInt(t); });
+  if (row.Field("index")) content["index"] = NumberOf<std::int32_t>(row, "index", &engine::Culture::ParseInt);
   for (const auto& column : _translated) content[std::string(column.field->field)].update(TranslatedJson(row, column));
   if (auto credits = row.Field("credits")) content["credits"] = *credits;
   if (row.Field("pan") || row.Field("tilt")) {
-    auto parseFloat = [](const engine::Culture& c, std::string_view t) { return c.ParseFloat(t); };
-    float pan = row.Field("pan") ? NumberOf<float>(row, "pan", parseFloat) : 0.0f;
-    float tilt = row.Field("tilt") ? NumberOf<float>(row, "tilt", parseFloat) : 0.0f;
+    float pan = row.Field("pan") ? NumberOf<float>(row, "pan", &engine::Culture::ParseFloat) : 0.0f;
+    float tilt = row.Field("tilt") ? NumberOf<float>(row, "tilt", &engine::Culture::ParseFloat) : 0.0f;
     content["location"] = {pan, tilt};
   }
   _assets.push_back(std::move(content));
@@ -221,7 +222,7 @@ T Importer::NumberOf(const engine::CsvRow& row, std::string_view column, Parse p
   T value = row.Get<T>(column);
   std::string_view text = *row.Field(column);
   const engine::Culture& culture = engine::Culture::Current();
-  if (!engine::IsBlank(text) && !parse(culture, text))
+  if (!engine::IsBlank(text) && !std::invoke(parse, culture, text))
     Warn(row, column, "'" + std::string(text) + "' is not a number in " + culture.name() + "; imported as 0");
   return value;
 }
