@@ -363,7 +363,13 @@ Media* AssetStore::LoadMedia(std::string_view path, std::type_index wanted, std:
     _media.emplace(std::make_pair(resolved.path, wanted), made->second);
     return made->second;
   }
-  std::unique_ptr<Media> media = loader->factory(MediaSource{*this, resolved.path, resolved.file});
+  std::unique_ptr<Media> media;
+  try {
+    media = loader->factory(MediaSource{*this, resolved.path, resolved.file});
+  } catch (const std::exception& failure) {
+    error = "the file \"" + resolved.path + "\" cannot be opened: " + failure.what();
+    return nullptr;
+  }
   if (!media) {
     error = "the file \"" + resolved.path + "\" cannot be opened as " + extension;
     return nullptr;

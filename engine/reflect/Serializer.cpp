@@ -15,9 +15,9 @@ std::optional<Color> ParseColorList(const Json& json) {
   if (!json.is_array() || (json.size() != 3 && json.size() != 4)) return std::nullopt;
   float channels[4] = {0, 0, 0, 1};
   for (std::size_t i = 0; i < json.size(); ++i) {
-    if (!json[i].is_number()) return std::nullopt;
-    channels[i] = json[i].get<float>();
-    if (!std::isfinite(channels[i])) return std::nullopt;
+    std::optional<float> channel = detail::FiniteNumber<float>(json[i]);
+    if (!channel) return std::nullopt;
+    channels[i] = *channel;
   }
   return Color{channels[0], channels[1], channels[2], channels[3]};
 }

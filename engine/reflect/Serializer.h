@@ -72,6 +72,17 @@ struct Serializer {
 };
 
 
+namespace detail {
+// A JSON number as a finite T; none for anything else, out-of-range values included.
+template <class T>
+std::optional<T> FiniteNumber(const Json& json) {
+  if (!json.is_number()) return std::nullopt;
+  double number = json.get<double>();
+  if (!std::isfinite(number) || std::fabs(number) > static_cast<double>(std::numeric_limits<T>::max())) return std::nullopt;
+  return static_cast<T>(number);
+}
+}  // namespace detail
+
 template <>
 struct Serializer<bool> {
   static void Read(const Json& json, bool& value, ReadContext& context) {
@@ -107,8 +118,9 @@ struct Serializer<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
   template <class N>
   static bool InRange(N number) {
     if constexpr (std::is_floating_point_v<N>) {
+      // max + 1 is exact in a double where max itself may round up.
       return number >= static_cast<double>(std::numeric_limits<T>::min()) &&
-             number <= static_cast<double>(std::numeric_limits<T>::max());
+             number < static_cast<double>(std::numeric_limits<T>::max()) + 1.0;
     } else {
       if constexpr (std::is_signed_v<T>) {
         return number >= std::numeric_limits<T>::min() && number <= std::numeric_limits<T>::max();
@@ -122,10 +134,9 @@ struct Serializer<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
 template <class T>
 struct Serializer<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static void Read(const Json& json, T& value, ReadContext& context) {
-    if (!json.is_number()) return context.Expected(Describe(), json);
-    double number = json.get<double>();
-    if (!std::isfinite(static_cast<T>(number))) return context.Expected(Describe(), json);
-    value = static_cast<T>(number);
+    std::optional<T> number = detail::FiniteNumber<T>(json);
+    if (!number) return context.Expected(Describe(), json);
+    value = *number;
   }
   static Json Write(T value, WriteContext&) { return value; }
   static std::string Describe() { return "a number"; }
@@ -212,9 +223,9 @@ struct Serializer<glm::vec<N, float, glm::defaultp>> {
       const Json* component = nullptr;
       if (json.is_array() && json.size() == static_cast<std::size_t>(N)) component = &json[static_cast<std::size_t>(i)];
       if (json.is_object() && json.contains(kAxes[i])) component = &json[kAxes[i]];
-      if (!component || !component->is_number()) return context.Expected(Describe(), json);
-      read[i] = component->get<float>();
-      if (!std::isfinite(read[i])) return context.Expected(Describe(), json);
+      std::optional<float> number = component ? detail::FiniteNumber<float>(*component) : std::nullopt;
+      if (!number) return context.Expected(Describe(), json);
+      read[i] = *number;
     }
     value = read;
   }

@@ -19,6 +19,8 @@ REFLECT_CLASS(TestNote)
     .field("body", &TestNote::body)
     .field("marker", &TestNote::marker);
 REFLECT_CLASS(TestPicture, engine::Media);
+REFLECT_CLASS_NAMED(promenade::testing::ActionTwin, "actions.TestTwin", engine::Component);
+REFLECT_CLASS_NAMED(promenade::testing::TransitionTwin, "transitions.TestTwin", engine::Component);
 REFLECT_CLASS(TestGuide, engine::Component)
     .field("greeting", &TestGuide::greeting)
     .field("partner", &TestGuide::partner)

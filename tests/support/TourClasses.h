@@ -42,6 +42,11 @@ class TestPicture : public engine::Media {
   std::string _bytes;
 };
 
+// Two components sharing a name in two roles, registered as
+// "actions.TestTwin" and "transitions.TestTwin".
+class ActionTwin : public engine::Component {};
+class TransitionTwin : public engine::Component {};
+
 class TestGuide : public engine::Component {
  public:
   std::string greeting;

@@ -223,6 +223,8 @@ TEST(Reflect, ReportsWhatWasExpectedAtTheFieldsPathAndKeepsTheOldValue) {
       {R"({"number": 3000000000})", "/number", "expected a whole number from -2147483648 to 2147483647, found the number 3000000000"},
       {R"({"flag": 1})", "/flag", "expected true or false, found the number 1"},
       {R"({"ratio": null})", "/ratio", "expected a number, found null"},
+      {R"({"ratio": 1e300})", "/ratio", "expected a number, found the number 1e+300"},
+      {R"({"position2": [1, 1e39]})", "/position2", "expected a list of 2 numbers, found a list"},
       {R"({"language": "KLINGON"})", "/language", "expected one of NONE, FRENCH, ENGLISH (or its number), found the string \"KLINGON\""},
       {R"({"language": 9})", "/language", "expected one of NONE, FRENCH, ENGLISH (or its number), found the number 9"},
       {R"({"position3": [1, 2]})", "/position3", "expected a list of 3 numbers, found a list"},
