@@ -129,17 +129,13 @@ void GeoJSONLayer::DrawFeature(const JsonItem& feature, Import& import) {
   const FeatureType type = GeoJSON::GetFeatureType(feature);
   const JsonItem coordinates = feature.At("geometry/coordinates");
   const JsonItem properties = feature["properties"];
-  int depth = 0;
   switch (type) {
     case FeatureType::POINT:
-      depth = 0;
-      break;
+      return CreateFeature<Point>(coordinates, 0, properties, import);
     case FeatureType::LINESTRING:
-      depth = 1;
-      break;
+      return CreateFeature<LineString>(coordinates, 1, properties, import);
     case FeatureType::POLYGON:
-      depth = 2;
-      break;
+      return CreateFeature<Polygon>(coordinates, 2, properties, import);
     case FeatureType::MULTIPOINT:
     case FeatureType::MULTILINESTRING:
     case FeatureType::MULTIPOLYGON:
@@ -147,20 +143,6 @@ void GeoJSONLayer::DrawFeature(const JsonItem& feature, Import& import) {
       return;
     case FeatureType::NONE:
       return;  // the type error is written already
-  }
-  std::vector<double> points;
-  if (!AppendPositions(coordinates, depth, points)) {
-    static constexpr const char* kExpected[] = {"a position [longitude, latitude]", "a list of positions",
-                                                "a list of rings of positions"};
-    return import.Skip("its \"coordinates\" are not " + std::string(kExpected[depth]));
-  }
-  switch (type) {
-    case FeatureType::POINT:
-      return CreateFeature<Point>(std::move(points), properties, import);
-    case FeatureType::LINESTRING:
-      return CreateFeature<LineString>(std::move(points), properties, import);
-    default:
-      return CreateFeature<Polygon>(std::move(points), properties, import);
   }
 }
 
@@ -173,7 +155,12 @@ bool GeoJSONLayer::FeatureExists(const JsonItem& feature, const Import& import) 
 }
 
 template <class T>
-void GeoJSONLayer::CreateFeature(std::vector<double> points, const JsonItem& properties, Import& import) {
+void GeoJSONLayer::CreateFeature(const JsonItem& coordinates, int depth, const JsonItem& properties, Import& import) {
+  static constexpr const char* kPositions[] = {"a position [longitude, latitude]", "a list of positions",
+                                               "a list of rings of positions"};
+  std::vector<double> points;
+  if (!AppendPositions(coordinates, depth, points))
+    return import.Skip("its \"coordinates\" are not " + std::string(kPositions[depth]));
   FeatureProperties values = GeoJSON::GetPropertiesDictionary(properties);
   engine::Ref<T> feature = DataObject::Create<T>(properties["name"].As<std::string>().value_or(""));
   feature->Init(std::move(points), std::move(values));

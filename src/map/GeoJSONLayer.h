@@ -51,8 +51,11 @@ class GeoJSONLayer : public DataObject {
 
   void DrawFeature(const engine::geo::JsonItem& feature, Import& import);
   bool FeatureExists(const engine::geo::JsonItem& feature, const Import& import) const;
+  // A feature of class T from positions nested `depth` arrays deep (0 for a
+  // point, 1 for a line, 2 for a polygon's rings).
   template <class T>
-  void CreateFeature(std::vector<double> points, const engine::geo::JsonItem& properties, Import& import);
+  void CreateFeature(const engine::geo::JsonItem& coordinates, int depth, const engine::geo::JsonItem& properties,
+                     Import& import);
   std::string FileLabel() const;
 };
 
