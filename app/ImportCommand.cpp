@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/GeoJSONImportCommand.h"
 #include "engine/scene/World.h"
 #include "engine/text/CsvReader.h"
 #include "engine/text/Culture.h"
@@ -290,6 +291,7 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text) {
 }  // namespace
 
 int RunImport(int argc, char** argv) {
+  if (IsGeoJSONImport(argc, argv)) return RunGeoJSONImport(argc, argv);
   auto options = ParseOptions(argc, argv);
   if (!options) {
     std::cerr << kUsage;

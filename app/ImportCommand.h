@@ -1,6 +1,7 @@
 #pragma once
 // promenade import: turns a content table (CSV) into content assets in the
-// tour format. docs/import.md describes the table.
+// tour format, or a GeoJSON file into a map layer (GeoJSONImportCommand.h).
+// docs/import.md describes both.
 namespace promenade::app {
 
 // Arguments after "import". Returns the process exit code.

@@ -21,6 +21,7 @@ constexpr std::string_view kUsage =
     "  validate <tour-folder>    check a tour: print every problem, or a summary\n"
     "  import <table.csv>        content table (CSV) to content assets (see docs/import.md)\n"
     "  scenario <tour> <script>  play a script of inputs and checks against a tour (docs/scenario.md)\n"
+    "  import <file.geojson>     GeoJSON file to a map layer asset with its features\n"
     "\n"
     "Options:\n"
     "  --help       show this help and exit\n"

@@ -7,6 +7,7 @@
 
 #include "engine/assets/DescribedClass.h"
 #include "engine/assets/MediaLoaders.h"
+#include "engine/assets/OpenedHooks.h"
 #include "engine/assets/SceneBuilder.h"
 #include "engine/assets/TourPath.h"
 #include "engine/assets/TourReader.h"
@@ -118,6 +119,7 @@ bool AssetStore::Open(const fs::path& folder) {
   }
   reader.Finish();
   LogSince(first);
+  RunOpenedHooks(*this);
   return true;
 }
 
@@ -400,7 +402,12 @@ const std::string* AssetStore::IdOf(const Object& asset) const {
 }
 
 void AssetStore::AddRunTime(Object& asset) {
-  std::erase_if(_runTime, [](const Ref<Object>& known) { return !known; });
+  // Dead entries go each time the list has doubled, so that making many
+  // assets (the features of a large map layer) stays linear.
+  if (_runTime.size() >= 2 * _runTimeAfterCompaction) {
+    std::erase_if(_runTime, [](const Ref<Object>& known) { return !known; });
+    _runTimeAfterCompaction = std::max<std::size_t>(_runTime.size(), 16);
+  }
   _runTime.emplace_back(&asset);
 }
 

@@ -53,8 +53,9 @@ class AssetStore {
 
   static AssetStore& Of(World& world);
 
-  // Reads tour.json and every data asset of the tour. False only when there
-  // is no readable tour.json (or a tour is already open).
+  // Reads tour.json and every data asset of the tour, then runs the opened
+  // hooks (engine/assets/OpenedHooks.h). False only when there is no
+  // readable tour.json (or a tour is already open).
   bool Open(const std::filesystem::path& folder);
   const TourInfo& tour() const { return _tour; }
   const std::filesystem::path& folder() const { return _folder; }
@@ -151,6 +152,7 @@ class AssetStore {
   std::map<std::pair<std::string, std::type_index>, Media*> _media;
   std::map<std::string, PrefabFile, std::less<>> _prefabs;
   std::vector<Ref<Object>> _runTime;
+  std::size_t _runTimeAfterCompaction = 0;
   Problems _problems;
   bool _logProblems = true;
 };
