@@ -11,14 +11,6 @@ void Bounds::SetMinMax(const Vector3& min, const Vector3& max) {
   extents = (max - min) * 0.5f;
 }
 
-void Bounds::Encapsulate(const Vector3& point) { SetMinMax(glm::min(min(), point), glm::max(max(), point)); }
-
-bool Bounds::Contains(const Vector3& point) const {
-  Vector3 low = min(), high = max();
-  return point.x >= low.x && point.x <= high.x && point.y >= low.y && point.y <= high.y && point.z >= low.z &&
-         point.z <= high.z;
-}
-
 std::optional<float> Bounds::IntersectRay(const Ray& ray) const {
   // Slab test: the ray is inside the box between the largest entry and the
   // smallest exit distance over the three axes.

@@ -15,9 +15,6 @@ struct Bounds {
   Vector3 min() const { return center - extents; }
   Vector3 max() const { return center + extents; }
   void SetMinMax(const Vector3& min, const Vector3& max);
-  // Grows the box to hold the point.
-  void Encapsulate(const Vector3& point);
-  bool Contains(const Vector3& point) const;
   // Distance along the ray to where it enters the box (0 when it starts
   // inside), or nothing when it misses.
   std::optional<float> IntersectRay(const Ray& ray) const;

@@ -34,11 +34,9 @@ class Material : public Object {
   void SetColor(std::string_view name, const Color& color);
   Color GetColor(std::string_view name) const;
 
-  // "_MainTex" and "_Color".
+  // "_MainTex".
   Texture* mainTexture() const { return GetTexture("_MainTex"); }
   void SetMainTexture(Texture* texture) { SetTexture("_MainTex", texture); }
-  Color color() const { return GetColor("_Color"); }
-  void SetColor(const Color& color) { SetColor("_Color", color); }
 
  private:
   template <class T>

@@ -36,14 +36,10 @@ uniform float _Blend;
 in vec2 uv;
 out vec4 fragColor;
 void main() {
-  // The ends show one picture alone and skip the other's lookup.
-  if (_Blend <= 0.0) {
-    fragColor = texture(_MainTex, uv);
-  } else if (_Blend >= 1.0) {
-    fragColor = texture(_SecondTex, uv);
-  } else {
-    fragColor = mix(texture(_MainTex, uv), texture(_SecondTex, uv), _Blend);
-  }
+  // Without a blend the second picture is not even looked up; at 1 the mix
+  // gives the second picture exactly.
+  fragColor = texture(_MainTex, uv);
+  if (_Blend > 0.0) fragColor = mix(fragColor, texture(_SecondTex, uv), _Blend);
 }
 )";
 
