@@ -34,9 +34,11 @@ class Material : public Object {
   void SetColor(std::string_view name, const Color& color);
   Color GetColor(std::string_view name) const;
 
-  // "_MainTex".
+  // "_MainTex" and "_Color".
   Texture* mainTexture() const { return GetTexture("_MainTex"); }
   void SetMainTexture(Texture* texture) { SetTexture("_MainTex", texture); }
+  Color color() const { return GetColor("_Color"); }
+  void SetColor(const Color& color) { SetColor("_Color", color); }
 
  private:
   template <class T>
