@@ -6,6 +6,11 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <memory>
+#include <string>
+
+#include "engine/platform/Window.h"
+
 namespace promenade::testing {
 
 inline void KeepGraphicsLibrariesLoaded() {
@@ -15,6 +20,19 @@ inline void KeepGraphicsLibrariesLoaded() {
         return 0;
       },
       nullptr);
+}
+
+// Opens the one offscreen window a test program draws into, keeping the
+// graphics libraries loaded; where none can be had, says why in unavailable.
+inline void OpenOffscreenWindow(const char* title, int width, int height, std::unique_ptr<engine::Window>& window,
+                                std::string& unavailable) {
+  try {
+    window = std::make_unique<engine::Window>(
+        engine::WindowOptions{.title = title, .width = width, .height = height, .headless = true, .vsync = false});
+    KeepGraphicsLibrariesLoaded();
+  } catch (const engine::GraphicsUnavailable& error) {
+    unavailable = error.what();
+  }
 }
 
 }  // namespace promenade::testing

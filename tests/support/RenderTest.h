@@ -20,13 +20,7 @@ class RenderTest : public WorldTest {
 
   static void SetUpTestSuite() {
     if (window) return;
-    try {
-      window = std::make_unique<engine::Window>(engine::WindowOptions{
-          .title = "Promenade tests", .width = kSize, .height = kSize, .headless = true, .vsync = false});
-      KeepGraphicsLibrariesLoaded();
-    } catch (const engine::GraphicsUnavailable& error) {
-      unavailable = error.what();
-    }
+    OpenOffscreenWindow("Promenade tests", kSize, kSize, window, unavailable);
   }
   static void TearDownTestSuite() { window.reset(); }
 

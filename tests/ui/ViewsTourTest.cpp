@@ -142,13 +142,7 @@ TEST_F(ViewsTourTest, TheHotspotPanelSlidesUpWithItsTextGalleryAndFontSteps) {
 class ViewsTourPictureTest : public ViewsTourTest {
  protected:
   static void SetUpTestSuite() {
-    try {
-      window = std::make_unique<engine::Window>(engine::WindowOptions{
-          .title = "Promenade views tests", .width = kWidth, .height = kHeight, .headless = true, .vsync = false});
-      promenade::testing::KeepGraphicsLibrariesLoaded();
-    } catch (const engine::GraphicsUnavailable& error) {
-      unavailable = error.what();
-    }
+    promenade::testing::OpenOffscreenWindow("Promenade views tests", kWidth, kHeight, window, unavailable);
   }
   static void TearDownTestSuite() { window.reset(); }
 

@@ -64,13 +64,7 @@ constexpr int kWidth = 320, kHeight = 240;
 class ScenarioRunnerTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    try {
-      window = std::make_unique<engine::Window>(engine::WindowOptions{
-          .title = "Promenade scenario tests", .width = kWidth, .height = kHeight, .headless = true, .vsync = false});
-      promenade::testing::KeepGraphicsLibrariesLoaded();
-    } catch (const engine::GraphicsUnavailable& error) {
-      unavailable = error.what();
-    }
+    promenade::testing::OpenOffscreenWindow("Promenade scenario tests", kWidth, kHeight, window, unavailable);
   }
   static void TearDownTestSuite() { window.reset(); }
 

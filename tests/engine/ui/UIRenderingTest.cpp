@@ -36,13 +36,7 @@ const Color kInk{0.1f, 0.1f, 0.15f, 1};
 class UIRenderingTest : public promenade::testing::UITest {
  protected:
   static void SetUpTestSuite() {
-    try {
-      window = std::make_unique<engine::Window>(engine::WindowOptions{
-          .title = "Promenade UI tests", .width = kWidth, .height = kHeight, .headless = true, .vsync = false});
-      promenade::testing::KeepGraphicsLibrariesLoaded();
-    } catch (const engine::GraphicsUnavailable& error) {
-      unavailable = error.what();
-    }
+    promenade::testing::OpenOffscreenWindow("Promenade UI tests", kWidth, kHeight, window, unavailable);
   }
   static void TearDownTestSuite() { window.reset(); }
 
