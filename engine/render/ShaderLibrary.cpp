@@ -4,9 +4,7 @@
 
 namespace engine {
 
-namespace {
-
-constexpr const char* kTexturedVertex = R"(#version 300 es
+const char* const kTexturedVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 _position;
 layout(location = 1) in vec2 _uv;
 uniform mat4 _ObjectToClip;
@@ -16,6 +14,8 @@ void main() {
   gl_Position = _ObjectToClip * vec4(_position, 1.0);
 }
 )";
+
+namespace {
 
 // highp: texture coordinates of 2048-pixel faces need more than half floats.
 constexpr const char* kUnlitTextureFragment = R"(#version 300 es
@@ -66,10 +66,10 @@ void main() {
 std::vector<ShaderSource> BuiltIns() {
   using Type = ShaderPropertyType;
   return {
-      {"Unlit/Texture", kTexturedVertex, kUnlitTextureFragment, {{"_MainTex", Type::Texture2D}}},
+      {"Unlit/Texture", kTexturedVertexShader, kUnlitTextureFragment, {{"_MainTex", Type::Texture2D}}},
       {"Tavrel/Cubemap", kCubemapVertex, kCubemapFragment, {{"_cubemap", Type::Cubemap}}},
       {"Promenade/PanoramaBlend",
-       kTexturedVertex,
+       kTexturedVertexShader,
        kPanoramaBlendFragment,
        {{"_MainTex", Type::Texture2D}, {"_SecondTex", Type::Texture2D}, {"_Blend", Type::Float, 0.0f}}},
   };

@@ -12,6 +12,10 @@
 
 namespace engine {
 
+// The vertex stage of every textured shader: position and UV in, UV out.
+// Other modules' shaders (the UI's) pair their fragment stage with it.
+extern const char* const kTexturedVertexShader;
+
 class ShaderLibrary {
  public:
   ShaderLibrary();

@@ -21,17 +21,6 @@ namespace engine::ui {
 
 namespace {
 
-constexpr const char* kVertex = R"(#version 300 es
-layout(location = 0) in vec3 _position;
-layout(location = 1) in vec2 _uv;
-uniform mat4 _ObjectToClip;
-out vec2 uv;
-void main() {
-  uv = _uv;
-  gl_Position = _ObjectToClip * vec4(_position, 1.0);
-}
-)";
-
 constexpr const char* kFragment = R"(#version 300 es
 precision mediump float;
 uniform sampler2D _MainTex;
@@ -47,7 +36,7 @@ Shader& UIShader(World& world) {
   ShaderLibrary& library = ShaderLibrary::Of(world);
   if (Shader* found = library.Find(UIRenderer::kShaderName)) return *found;
   return library.Register({UIRenderer::kShaderName,
-                           kVertex,
+                           kTexturedVertexShader,
                            kFragment,
                            {{"_MainTex", ShaderPropertyType::Texture2D}, {"_Color", ShaderPropertyType::Color}},
                            CullMode::Off,
