@@ -1,4 +1,4 @@
-// Walking a tour of 30 POIs in a row, each a cube panorama of one to three
+// Walking a tour of 10 or 30 POIs in a row, each a cube panorama of one to three
 // face sets of 1024 x 1024 JPEG faces, drawing every face set offscreen. The
 // goal: the memory at its peak stays within the memory before the walk plus
 // twice one panorama's textures, whatever the number of POIs, when the
@@ -26,7 +26,6 @@ namespace {
 using engine::Texture2D;
 using tavrel::renderers::CubeFacesPanoRenderer;
 
-constexpr int kPois = 30;
 constexpr int kMaxFaceSets = 3;
 constexpr int kWalkFaceSize = 1024;
 constexpr int kFramesShown = 3;  // drawn at each face set once its faces are there
@@ -107,8 +106,9 @@ Memory Measure(engine::World& world, const std::vector<std::unique_ptr<Poi>>& po
           static_cast<double>(bytes) / kMiB};
 }
 
-// Draws until all six faces of the set are on the GPU, then a few frames more.
-void DrawFaceSet(engine::World& world, CubeFacesPanoRenderer& panorama, const CubeFacesPanoRenderer::TextureArray& set,
+// Draws until all six faces of the set are on the GPU, then a few frames
+// more. False when a face cannot be loaded.
+bool DrawFaceSet(engine::World& world, CubeFacesPanoRenderer& panorama, const CubeFacesPanoRenderer::TextureArray& set,
                  const std::vector<std::unique_ptr<Poi>>& pois, Memory& peak) {
   panorama.SetTextures(set);
   auto& loader = engine::TextureLoader::Of(world);
@@ -117,11 +117,14 @@ void DrawFaceSet(engine::World& world, CubeFacesPanoRenderer& panorama, const Cu
     world.Step(1.0f / 60);
     peak.TakeLarger(Measure(world, pois));
     loader.WaitIdle();
+    for (const auto& face : set)
+      if (face->loadState() == Texture2D::LoadState::Failed) return false;
   }
+  return true;
 }
 
-// range(0): the budget's resident panoramas (0: no budget).
-void BM_WalkThirtyPois(benchmark::State& state) {
+// range(0): the budget's resident panoramas (0: no budget); range(1): the POIs walked.
+void BM_WalkPois(benchmark::State& state) {
   FaceSetFiles();
   engine::Window window({.width = 256, .height = 256, .headless = true, .vsync = false});
   engine::World world;
@@ -136,11 +139,12 @@ void BM_WalkThirtyPois(benchmark::State& state) {
 
   for (auto _ : state) {
     std::vector<std::unique_ptr<Poi>> pois;
-    for (int index = 0; index < kPois; ++index) {
+    for (int index = 0; index < state.range(1); ++index) {
       pois.push_back(std::make_unique<Poi>(index));
       const Poi& poi = *pois.back();
       engine::TextureBudget::Of(world).Show(&poi, poi.all);
-      for (const auto& set : poi.sets) DrawFaceSet(world, panorama, set, pois, peak);
+      for (const auto& set : poi.sets)
+        if (!DrawFaceSet(world, panorama, set, pois, peak)) return state.SkipWithError("a face could not be loaded");
       double shown = 0;
       for (const Texture2D* texture : poi.all) shown += static_cast<double>(texture->gpuBytes()) / kMiB;
       onePanoramaMiB = std::max(onePanoramaMiB, shown);
@@ -160,8 +164,15 @@ void BM_WalkThirtyPois(benchmark::State& state) {
   state.counters["peak_budget_resident_MiB"] = peak.budgetMiB;
   state.counters["process_peak_rss_MiB"] = PeakResidentMiBSinceStart();
 }
-// The budget first: the process's lifetime peak is then the bounded walk's own.
-BENCHMARK(BM_WalkThirtyPois)->Arg(2)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The bounded walks first: the process's lifetime peak is then theirs. The
+// same peak after 10 and 30 POIs shows it does not grow with the walk.
+BENCHMARK(BM_WalkPois)
+    ->ArgNames({"resident", "pois"})
+    ->Args({2, 10})
+    ->Args({2, 30})
+    ->Args({0, 30})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,5 +1,9 @@
 #include "engine/render/TextureBudget.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <set>
 #include <stdexcept>
@@ -18,7 +22,20 @@ const bool appliesTourSetting = RegisterOpenedHook([](AssetStore& store) {
   if (auto count = store.tour().residentPanoramas) TextureBudget::Of(store.world()).SetResidentPanoramas(*count);
 });
 
+// Once glibc has seen a large block freed it raises its mmap threshold and
+// keeps later blocks of that size in its heaps for reuse, so the pixels of
+// released textures (decoded pictures, the GL driver's copies) would stay in
+// the process: several hundred MiB on a long walk. A fixed threshold gives
+// every block of a megabyte or more back to the system when freed.
+void ReturnLargeBlocksToTheSystem() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
+
 }  // namespace
+
+TextureBudget::TextureBudget() { ReturnLargeBlocksToTheSystem(); }
 
 void TextureBudget::SetResidentPanoramas(int count) {
   if (count < 0)

@@ -29,6 +29,9 @@ class TextureBudget {
   // panorama does not load it again.
   static constexpr int kDefaultResidentPanoramas = 2;
 
+  // Makes large allocations go back to the system when freed (see the .cpp).
+  TextureBudget();
+
   static TextureBudget& Of(World& world) { return world.State<TextureBudget>(); }
 
   // Panoramas kept resident, the one shown last included; 0 keeps them all.
