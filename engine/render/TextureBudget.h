@@ -42,7 +42,8 @@ class TextureBudget {
 
   // The panorama named by key (any address that stands for it while it lives;
   // never dereferenced) is shown now, with these textures (null entries are
-  // skipped). Showing a kept panorama again replaces its textures.
+  // skipped). Showing a kept panorama again replaces its list of textures;
+  // those it no longer names are left as they are.
   void Show(const void* panorama, std::span<Texture2D* const> textures);
   void Show(const void* panorama, std::span<const Ref<Texture2D>> textures);
   // Stops tracking a panorama that goes away; its textures are left as they
