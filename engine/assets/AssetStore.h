@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -35,6 +36,7 @@ struct TourInfo {
   std::vector<std::string> scenes;      // every scene of the tour, the start scene first
   std::vector<std::string> languages;   // language member names ("FRENCH")
   std::vector<std::string> assets;      // files and folders of data assets (default: the "assets" folder)
+  std::optional<int> residentPanoramas; // panoramas whose textures stay loaded (0: all); none: the engine's default
 };
 
 struct SceneLoad {
@@ -131,6 +133,7 @@ class AssetStore {
   struct PendingAsset;  // made, fields not read yet
 
   void ReadTourInfo(const Json& root, TourReader& reader);
+  void ReadResidentPanoramas(const Json& value, TourReader& reader);
   std::vector<std::string> DataAssetFiles(TourReader& reader);
   std::unique_ptr<reflect::JsonDocument> ReadDocument(const std::string& path, const std::filesystem::path& file);
   void CreateDataAssets(const reflect::JsonDocument& document, const std::string& path, TourReader& reader,
