@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -50,6 +51,13 @@ void main() {
 // positions are rebuilt about the centre before floats lose a quarter pixel.
 constexpr double kLargestDrift = 1 << 20;
 
+// The grid of cells that a zoomed-in view draws only the visible ones of: the
+// tiles of this zoom. Below a cell of kSmallestCell pixels the whole mesh is
+// drawn at once.
+constexpr int kCellZoom = 14;
+constexpr double kSmallestCell = 256;
+constexpr long kMostCellsPerElement = 64;
+
 // The markers' depth range in pixels either side of the map's plane.
 constexpr float kMarkerDepth = 1000;
 
@@ -77,6 +85,25 @@ struct PixelArea {
 
 double WrapUnitDelta(double dx) { return dx - std::floor(dx + 0.5); }
 
+void AddElement(MapGeometry& geometry, const DrawingElement& element) {
+  if (!element.visible()) return;
+  const auto& points = element.projectedPoints();
+  if (const auto* polygon = dynamic_cast<const DrawnPolygon*>(&element)) {
+    geometry.AddFill(points, polygon->backgroundColor());
+    geometry.AddBorder(points, polygon->borderWidth(), polygon->borderColor());
+  } else if (const auto* line = dynamic_cast<const DrawnLine*>(&element)) {
+    geometry.AddLine(points, line->width(), line->color());
+  }
+}
+
+void Fill(Mesh& mesh, const MapGeometry& geometry) {
+  mesh.Clear();
+  mesh.SetVertices(geometry.positions);
+  mesh.SetNormals(geometry.offsets);
+  mesh.SetColors(geometry.colors);
+  mesh.SetTriangles(geometry.triangles, 0);
+}
+
 }  // namespace
 
 MapRenderer::MapRenderer(World& world, Renderer& renderer, std::size_t tileCacheCapacity)
@@ -95,7 +122,7 @@ MapRenderer::MapState& MapRenderer::StateOf(Map& map) {
   for (auto& state : _states)
     if (state->map.get() == &map) return *state;
   auto state = std::make_unique<MapState>(MapState{map, TileCache(_tileCacheCapacity), std::make_unique<Mesh>(),
-                                                   std::make_unique<Mesh>(), MapGeometry(), 0, 0, 0, false});
+                                                   std::make_unique<Mesh>(), MapGeometry(), {}, 0, 0, 0, false});
   return *_states.emplace_back(std::move(state));
 }
 
@@ -164,30 +191,53 @@ bool MapRenderer::ShapesOutdated(const Map& map, const MapState& state) const {
 }
 
 void MapRenderer::BuildShapes(const Map& map, MapState& state) {
-  MapGeometry& geometry = state.geometry;
-  geometry.Clear(WebMercator::Project(map.centre()));
+  state.geometry.Clear(WebMercator::Project(map.centre()));
   state.elementRevisions = 0;
   for (const auto& element : map.drawingElements()) {
     state.elementRevisions += element->revision();
-    if (!element->visible()) continue;
-    const auto& points = element->projectedPoints();
-    if (const auto* polygon = dynamic_cast<const DrawnPolygon*>(element.get())) {
-      geometry.AddFill(points, polygon->backgroundColor());
-      geometry.AddBorder(points, polygon->borderWidth(), polygon->borderColor());
-    } else if (const auto* line = dynamic_cast<const DrawnLine*>(element.get())) {
-      geometry.AddLine(points, line->width(), line->color());
-    }
+    AddElement(state.geometry, *element);
   }
-  Mesh& mesh = *state.shapes;
-  mesh.Clear();
-  mesh.SetVertices(geometry.positions);
-  mesh.SetNormals(geometry.offsets);
-  mesh.SetColors(geometry.colors);
-  mesh.SetTriangles(geometry.triangles, 0);
+  Fill(*state.shapes, state.geometry);
+  BuildCells(map, state);
   state.listRevision = map.drawingListRevision();
   state.elementCount = map.drawingElements().size();
   state.built = true;
   ++_geometryBuilds;
+}
+
+void MapRenderer::BuildCells(const Map& map, MapState& state) {
+  state.cells.clear();
+  const double grid = std::exp2(kCellZoom);
+  std::map<std::pair<int, int>, std::vector<const DrawingElement*>> byCell;
+  for (const auto& element : map.drawingElements()) {
+    if (!element->visible() || element->projectedPoints().empty()) continue;
+    const auto* line = dynamic_cast<const DrawnLine*>(element.get());
+    const auto* polygon = dynamic_cast<const DrawnPolygon*>(element.get());
+    const float width = line ? line->width() : polygon ? polygon->borderWidth() : 0;
+    // What the element paints reaches past its positions by its mitred half width.
+    const double margin = (1.5 * width + 1) / (WebMercator::kTileSize * grid);
+    glm::dvec2 low(INFINITY), high(-INFINITY);
+    for (const glm::dvec2& point : element->projectedPoints()) {
+      low = glm::min(low, point);
+      high = glm::max(high, point);
+    }
+    const int x0 = static_cast<int>(std::floor((low.x - margin) * grid));
+    const int x1 = static_cast<int>(std::floor((high.x + margin) * grid));
+    const int y0 = static_cast<int>(std::floor((low.y - margin) * grid));
+    const int y1 = static_cast<int>(std::floor((high.y + margin) * grid));
+    if (static_cast<long>(x1 - x0 + 1) * (y1 - y0 + 1) > kMostCellsPerElement) return;
+    for (int x = x0; x <= x1; ++x)
+      for (int y = y0; y <= y1; ++y) byCell[{x, y}].push_back(element.get());
+  }
+  MapGeometry geometry;
+  for (const auto& [at, elements] : byCell) {
+    geometry.Clear(state.geometry.origin());
+    for (const DrawingElement* element : elements) AddElement(geometry, *element);
+    if (geometry.triangles.empty()) continue;
+    auto mesh = std::make_unique<Mesh>();
+    Fill(*mesh, geometry);
+    state.cells.push_back({at.first, at.second, std::move(mesh)});
+  }
 }
 
 void MapRenderer::DrawShapes(Renderer& renderer, Map& map, MapState& state) {
@@ -207,7 +257,25 @@ void MapRenderer::DrawShapes(Renderer& renderer, Map& map, MapState& state) {
   toClip[3][0] = static_cast<float>((middle.x - area.x) * 2.0 / area.width - 1 - centre.x * sx);
   toClip[3][1] = static_cast<float>((middle.y - area.y) * 2.0 / area.height - 1 - centre.y * sy);
   _shapesMaterial->SetColor("_PixelToClip", Color{2.0f / area.width, 2.0f / area.height, 0, 0});
-  renderer.DrawMesh(*state.shapes, 0, *_shapesMaterial, toClip);
+  if (state.cells.empty() || size / std::exp2(kCellZoom) < kSmallestCell) {
+    renderer.DrawMesh(*state.shapes, 0, *_shapesMaterial, toClip);
+    return;
+  }
+  const double grid = std::exp2(kCellZoom);
+  glEnable(GL_SCISSOR_TEST);
+  for (const Cell& cell : state.cells) {
+    // Rounded alike, neighbouring cells share their edges exactly.
+    const Vector2 northWest = map.ScreenPointOfProjected({cell.x / grid, cell.y / grid});
+    const Vector2 southEast = map.ScreenPointOfProjected({(cell.x + 1) / grid, (cell.y + 1) / grid});
+    const int left = std::max(area.x, static_cast<int>(std::lround(northWest.x)));
+    const int right = std::min(area.x + area.width, static_cast<int>(std::lround(southEast.x)));
+    const int bottom = std::max(area.y, static_cast<int>(std::lround(southEast.y)));
+    const int top = std::min(area.y + area.height, static_cast<int>(std::lround(northWest.y)));
+    if (left >= right || bottom >= top) continue;
+    glScissor(left, bottom, right - left, top - bottom);
+    renderer.DrawMesh(*cell.mesh, 0, *_shapesMaterial, toClip);
+  }
+  glDisable(GL_SCISSOR_TEST);
 }
 
 void MapRenderer::DrawMarkers(Renderer& renderer, Map& map) {

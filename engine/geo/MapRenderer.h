@@ -6,11 +6,16 @@
 // drawn polygons (fill, then border) and lines in list order, then the
 // markers' meshes over them.
 //
-// Lines and polygons are batched into one mesh per map and one draw call. The
-// mesh holds the elements' projected shapes (MapGeometry), so a pan or zoom
-// only changes a matrix; the vertex data is rebuilt when an element is added,
-// removed or changed, or when the view has moved so far that 32-bit floats
-// would lose precision. Tiles are decoded once into a bounded TileCache.
+// Lines and polygons are batched into one mesh per map. The mesh holds the
+// elements' projected shapes (MapGeometry), so a pan or zoom only changes a
+// matrix; the vertex data is rebuilt when an element is added, removed or
+// changed, or when the view has moved so far that 32-bit floats would lose
+// precision. Zoomed out, the whole mesh is one draw call. Zoomed in, only the
+// cells of a fixed grid that lie in view are drawn, one mesh and draw call
+// each, clipped to the cell: a cell holds every element that may paint in it,
+// in list order, so stacking stays right across cell edges. (An element
+// spanning very many cells turns the cells off for its map.) Tiles are
+// decoded once into a bounded TileCache.
 // Making a MapRenderer also makes the World's MapInput.
 //
 // Markers are screen-facing: the MarkerManager places each marker's object at
@@ -51,12 +56,17 @@ class MapRenderer {
 
  private:
   // What one map keeps from frame to frame.
+  struct Cell {
+    int x, y;  // in the grid of MapRenderer.cpp's kCellZoom
+    std::unique_ptr<Mesh> mesh;
+  };
   struct MapState {
     Ref<Map> map;
     TileCache tiles;
     std::unique_ptr<Mesh> tileMesh;
     std::unique_ptr<Mesh> shapes;
     MapGeometry geometry;
+    std::vector<Cell> cells;
     std::uint64_t listRevision = 0;
     std::uint64_t elementRevisions = 0;
     std::size_t elementCount = 0;
@@ -70,6 +80,9 @@ class MapRenderer {
   void DrawMarkers(Renderer& renderer, Map& map);
   bool ShapesOutdated(const Map& map, const MapState& state) const;
   void BuildShapes(const Map& map, MapState& state);
+  // A mesh for each cell that shown elements may paint in; none when an
+  // element spans too many.
+  static void BuildCells(const Map& map, MapState& state);
 
   World& _world;
   Renderer& _renderer;
