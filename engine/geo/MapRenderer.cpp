@@ -122,7 +122,7 @@ MapRenderer::MapState& MapRenderer::StateOf(Map& map) {
   for (auto& state : _states)
     if (state->map.get() == &map) return *state;
   auto state = std::make_unique<MapState>(MapState{map, TileCache(_tileCacheCapacity), std::make_unique<Mesh>(),
-                                                   std::make_unique<Mesh>(), MapGeometry(), {}, 0, 0, 0, false});
+                                                   std::make_unique<Mesh>(), MapGeometry(), {}, 0, 0, 0, false, MapGeometry(), std::make_unique<Mesh>(), {}});
   return *_states.emplace_back(std::move(state));
 }
 
@@ -140,6 +140,7 @@ void MapRenderer::DrawMaps(Renderer& renderer) {
     glDisable(GL_DEPTH_TEST);
     DrawTiles(renderer, *map, state);
     DrawShapes(renderer, *map, state);
+    DrawPins(renderer, *map, state);
     glEnable(GL_DEPTH_TEST);
     DrawMarkers(renderer, *map);
   }
@@ -240,14 +241,11 @@ void MapRenderer::BuildCells(const Map& map, MapState& state) {
   }
 }
 
-void MapRenderer::DrawShapes(Renderer& renderer, Map& map, MapState& state) {
-  if (ShapesOutdated(map, state)) BuildShapes(map, state);
-  if (state.geometry.triangles.empty()) return;
+Matrix4 MapRenderer::ShapesToClip(const Map& map, const glm::dvec2& origin) {
   // Projected positions (north up, less the origin) to clip space for this view.
   const PixelArea area(map.viewport());
   const Vector2 middle = map.viewport().center();
   const glm::dvec2 unit = WebMercator::Project(map.centre());
-  const glm::dvec2 origin = state.geometry.origin();
   const glm::dvec2 centre{WrapUnitDelta(unit.x - origin.x), origin.y - unit.y};
   const double size = WebMercator::WorldSize(map.zoom());
   const double sx = 2 * size / area.width, sy = 2 * size / area.height;
@@ -257,6 +255,15 @@ void MapRenderer::DrawShapes(Renderer& renderer, Map& map, MapState& state) {
   toClip[3][0] = static_cast<float>((middle.x - area.x) * 2.0 / area.width - 1 - centre.x * sx);
   toClip[3][1] = static_cast<float>((middle.y - area.y) * 2.0 / area.height - 1 - centre.y * sy);
   _shapesMaterial->SetColor("_PixelToClip", Color{2.0f / area.width, 2.0f / area.height, 0, 0});
+  return toClip;
+}
+
+void MapRenderer::DrawShapes(Renderer& renderer, Map& map, MapState& state) {
+  if (ShapesOutdated(map, state)) BuildShapes(map, state);
+  if (state.geometry.triangles.empty()) return;
+  const PixelArea area(map.viewport());
+  const double size = WebMercator::WorldSize(map.zoom());
+  const Matrix4 toClip = ShapesToClip(map, state.geometry.origin());
   if (state.cells.empty() || size / std::exp2(kCellZoom) < kSmallestCell) {
     renderer.DrawMesh(*state.shapes, 0, *_shapesMaterial, toClip);
     return;
@@ -276,6 +283,31 @@ void MapRenderer::DrawShapes(Renderer& renderer, Map& map, MapState& state) {
     renderer.DrawMesh(*cell.mesh, 0, *_shapesMaterial, toClip);
   }
   glDisable(GL_SCISSOR_TEST);
+}
+
+void MapRenderer::DrawPins(Renderer& renderer, Map& map, MapState& state) {
+  const auto* markers = map.GetComponent<MarkerManager>();
+  if (!markers) return;
+  // What the pins look like now; their vertex data is rebuilt when it changes.
+  std::vector<float> look{markers->pinColor.r, markers->pinColor.g, markers->pinColor.b, markers->pinColor.a,
+                          markers->pinRadius};
+  for (const auto& marker : markers->markers()) {
+    GameObject* object = marker->instance();
+    if (!marker->enabled() || !object || !object->GetComponentsInChildren<MeshRenderer>().empty()) continue;
+    look.insert(look.end(), {marker->position().x, marker->position().y, marker->scale()});
+  }
+  if (look != state.pinLook || state.pins.origin() != state.geometry.origin()) {
+    state.pins.Clear(state.geometry.origin());
+    for (std::size_t i = 5; i < look.size(); i += 3) {
+      const glm::dvec2 at = WebMercator::Project(GeoPosition{look[i], look[i + 1]});
+      const float radius = markers->pinRadius * look[i + 2];
+      state.pins.AddDot(at, radius + 2, Color::white());
+      state.pins.AddDot(at, radius, markers->pinColor);
+    }
+    Fill(*state.pinMesh, state.pins);
+    state.pinLook = std::move(look);
+  }
+  if (!state.pins.triangles.empty()) renderer.DrawMesh(*state.pinMesh, 0, *_shapesMaterial, ShapesToClip(map, state.pins.origin()));
 }
 
 void MapRenderer::DrawMarkers(Renderer& renderer, Map& map) {

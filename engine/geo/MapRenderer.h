@@ -4,7 +4,8 @@
 // MapRenderer maps(world, renderer)). Into each map's viewport, in order:
 // the background colour, the base layer's tiles at the map's tile zoom, the
 // drawn polygons (fill, then border) and lines in list order, then the
-// markers' meshes over them.
+// markers over them: a marker whose scene object has meshes shows them, any
+// other a round pin (MarkerManager's pinColor and pinRadius).
 //
 // Lines and polygons are batched into one mesh per map. The mesh holds the
 // elements' projected shapes (MapGeometry), so a pan or zoom only changes a
@@ -71,13 +72,19 @@ class MapRenderer {
     std::uint64_t elementRevisions = 0;
     std::size_t elementCount = 0;
     bool built = false;
+    MapGeometry pins;
+    std::unique_ptr<Mesh> pinMesh;
+    std::vector<float> pinLook;
   };
 
   void DrawMaps(Renderer& renderer);
   MapState& StateOf(Map& map);
   void DrawTiles(Renderer& renderer, Map& map, MapState& state);
   void DrawShapes(Renderer& renderer, Map& map, MapState& state);
+  void DrawPins(Renderer& renderer, Map& map, MapState& state);
   void DrawMarkers(Renderer& renderer, Map& map);
+  // Also sets the shapes material's pixel size for the viewport.
+  Matrix4 ShapesToClip(const Map& map, const glm::dvec2& origin);
   bool ShapesOutdated(const Map& map, const MapState& state) const;
   void BuildShapes(const Map& map, MapState& state);
   // A mesh for each cell that shown elements may paint in; none when an

@@ -216,6 +216,24 @@ TEST_F(MapRendererTest, MarkersDrawAtTheirPointsOverTheDrawnElements) {
   EXPECT_THAT(Pixel(0, 50), LooksLike(kBackground));
 }
 
+TEST_F(MapRendererTest, MarkersWithoutMeshesShowAsPins) {
+  const GeoPosition spot = map->PositionAt({32, 32});
+  auto& marker = markers->Create(static_cast<float>(spot.longitude), static_cast<float>(spot.latitude));
+  markers->pinColor = Color::green();
+  markers->pinRadius = 6;
+  Step();
+  EXPECT_THAT(Pixel(32, 32), LooksLike(Color::green()));
+  EXPECT_THAT(Pixel(32, 36), LooksLike(Color::green()));
+  EXPECT_THAT(Pixel(32, 39), LooksLike(Color::white())) << "ringed in white";
+  EXPECT_THAT(Pixel(32, 42), LooksLike(kBackground));
+  marker.SetScale(2);
+  Step();
+  EXPECT_THAT(Pixel(32, 42), LooksLike(Color::green()));
+  marker.SetEnabled(false);
+  Step();
+  EXPECT_THAT(Pixel(32, 32), LooksLike(kBackground));
+}
+
 TEST(TileCacheTest, KeepsTheMostRecentlyUsedTilesUpToItsCapacity) {
   ColumnTiles source;
   TileCache cache(2);
