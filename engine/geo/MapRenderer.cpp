@@ -118,11 +118,19 @@ MapRenderer::MapRenderer(World& world, Renderer& renderer, std::size_t tileCache
 
 MapRenderer::~MapRenderer() { _renderer.RemoveOverlay(_overlay); }
 
+MapRenderer::MapState::MapState(Map& shown, std::size_t tileCacheCapacity)
+    : map(shown),
+      tiles(tileCacheCapacity),
+      tileMesh(std::make_unique<Mesh>()),
+      shapes(std::make_unique<Mesh>()),
+      pinMesh(std::make_unique<Mesh>()) {}
+
+MapRenderer::MapState::~MapState() = default;
+
 MapRenderer::MapState& MapRenderer::StateOf(Map& map) {
   for (auto& state : _states)
     if (state->map.get() == &map) return *state;
-  auto state = std::make_unique<MapState>(MapState{map, TileCache(_tileCacheCapacity), std::make_unique<Mesh>(),
-                                                   std::make_unique<Mesh>(), MapGeometry(), {}, 0, 0, 0, false, MapGeometry(), std::make_unique<Mesh>(), {}});
+  auto state = std::make_unique<MapState>(map, _tileCacheCapacity);
   return *_states.emplace_back(std::move(state));
 }
 
@@ -151,25 +159,32 @@ void MapRenderer::DrawMaps(Renderer& renderer) {
 void MapRenderer::DrawTiles(Renderer& renderer, Map& map, MapState& state) {
   TileSource* source = map.baseLayer();
   if (!source) return;
-  std::vector<Vector3> corners;
-  std::vector<Vector2> uvs;
+  std::vector<ScreenRect> places;
   std::vector<Texture2D*> textures;
   for (const VisibleTile& tile : map.VisibleTiles()) {
-    Texture2D* texture = state.tiles.Get(*source, tile.id);
-    if (!texture) continue;
-    const Vector2 low = tile.screen.min(), high = tile.screen.max();
-    corners.insert(corners.end(), {Vector3(low, 0), Vector3(low.x, high.y, 0), Vector3(high, 0), Vector3(high.x, low.y, 0)});
-    uvs.insert(uvs.end(), {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
-    textures.push_back(texture);
+    if (Texture2D* texture = state.tiles.Get(*source, tile.id)) {
+      places.push_back(tile.screen);
+      textures.push_back(texture);
+    }
   }
   if (textures.empty()) return;
   Mesh& mesh = *state.tileMesh;
-  mesh.Clear();
-  mesh.SetVertices(std::move(corners));
-  mesh.SetUV(std::move(uvs));
-  mesh.SetSubMeshCount(static_cast<int>(textures.size()));
-  for (int i = 0; i < static_cast<int>(textures.size()); ++i)
-    mesh.SetTriangles({4 * i, 4 * i + 1, 4 * i + 2, 4 * i, 4 * i + 2, 4 * i + 3}, i);
+  if (places != state.tilePlaces) {  // the view moved: new quads
+    std::vector<Vector3> corners;
+    std::vector<Vector2> uvs;
+    for (const ScreenRect& place : places) {
+      const Vector2 low = place.min(), high = place.max();
+      corners.insert(corners.end(), {Vector3(low, 0), Vector3(low.x, high.y, 0), Vector3(high, 0), Vector3(high.x, low.y, 0)});
+      uvs.insert(uvs.end(), {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+    }
+    mesh.Clear();
+    mesh.SetVertices(std::move(corners));
+    mesh.SetUV(std::move(uvs));
+    mesh.SetSubMeshCount(static_cast<int>(places.size()));
+    for (int i = 0; i < static_cast<int>(places.size()); ++i)
+      mesh.SetTriangles({4 * i, 4 * i + 1, 4 * i + 2, 4 * i, 4 * i + 2, 4 * i + 3}, i);
+    state.tilePlaces = std::move(places);
+  }
   const PixelArea area(map.viewport());
   const Matrix4 screenToClip = glm::ortho(static_cast<float>(area.x), static_cast<float>(area.x + area.width),
                                           static_cast<float>(area.y), static_cast<float>(area.y + area.height));

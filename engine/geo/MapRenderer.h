@@ -62,9 +62,13 @@ class MapRenderer {
     std::unique_ptr<Mesh> mesh;
   };
   struct MapState {
+    MapState(Map& shown, std::size_t tileCacheCapacity);
+    ~MapState();
+
     Ref<Map> map;
     TileCache tiles;
     std::unique_ptr<Mesh> tileMesh;
+    std::vector<ScreenRect> tilePlaces;  // the quads of tileMesh
     std::unique_ptr<Mesh> shapes;
     MapGeometry geometry;
     std::vector<Cell> cells;
