@@ -61,15 +61,13 @@ constexpr long kMostCellsPerElement = 64;
 // The markers' depth range in pixels either side of the map's plane.
 constexpr float kMarkerDepth = 1000;
 
-Shader& ShapesShader(World& world) {
+// Blending reads back every pixel drawn; shapes that are all opaque skip it.
+Shader& ShapesShader(World& world, bool blend) {
+  const char* name = blend ? MapRenderer::kShapesShaderName : MapRenderer::kOpaqueShapesShaderName;
   ShaderLibrary& library = ShaderLibrary::Of(world);
-  if (Shader* found = library.Find(MapRenderer::kShapesShaderName)) return *found;
-  return library.Register({MapRenderer::kShapesShaderName,
-                           kShapesVertex,
-                           kShapesFragment,
-                           {{"_PixelToClip", ShaderPropertyType::Color}},
-                           CullMode::Off,
-                           true});
+  if (Shader* found = library.Find(name)) return *found;
+  return library.Register(
+      {name, kShapesVertex, kShapesFragment, {{"_PixelToClip", ShaderPropertyType::Color}}, CullMode::Off, blend});
 }
 
 // The viewport in whole pixels, as GL takes it.
@@ -111,7 +109,8 @@ MapRenderer::MapRenderer(World& world, Renderer& renderer, std::size_t tileCache
       _renderer(renderer),
       _overlay(renderer.AddOverlay([this](Renderer& r) { DrawMaps(r); })),
       _tileCacheCapacity(tileCacheCapacity),
-      _shapesMaterial(std::make_unique<Material>(&ShapesShader(world))),
+      _shapesMaterial(std::make_unique<Material>(&ShapesShader(world, true))),
+      _opaqueShapesMaterial(std::make_unique<Material>(&ShapesShader(world, false))),
       _tileMaterial(std::make_unique<Material>(ShaderLibrary::Of(world).Find("Unlit/Texture"))) {
   MapInput::Of(world);
 }
@@ -214,6 +213,8 @@ void MapRenderer::BuildShapes(const Map& map, MapState& state) {
     AddElement(state.geometry, *element);
   }
   Fill(*state.shapes, state.geometry);
+  state.opaque = std::all_of(state.geometry.colors.begin(), state.geometry.colors.end(),
+                             [](const Color& color) { return color.a >= 1; });
   BuildCells(map, state);
   state.listRevision = map.drawingListRevision();
   state.elementCount = map.drawingElements().size();
@@ -269,7 +270,8 @@ Matrix4 MapRenderer::ShapesToClip(const Map& map, const glm::dvec2& origin) {
   toClip[1][1] = static_cast<float>(sy);
   toClip[3][0] = static_cast<float>((middle.x - area.x) * 2.0 / area.width - 1 - centre.x * sx);
   toClip[3][1] = static_cast<float>((middle.y - area.y) * 2.0 / area.height - 1 - centre.y * sy);
-  _shapesMaterial->SetColor("_PixelToClip", Color{2.0f / area.width, 2.0f / area.height, 0, 0});
+  for (Material* material : {_shapesMaterial.get(), _opaqueShapesMaterial.get()})
+    material->SetColor("_PixelToClip", Color{2.0f / area.width, 2.0f / area.height, 0, 0});
   return toClip;
 }
 
@@ -279,8 +281,9 @@ void MapRenderer::DrawShapes(Renderer& renderer, Map& map, MapState& state) {
   const PixelArea area(map.viewport());
   const double size = WebMercator::WorldSize(map.zoom());
   const Matrix4 toClip = ShapesToClip(map, state.geometry.origin());
+  Material& material = state.opaque ? *_opaqueShapesMaterial : *_shapesMaterial;
   if (state.cells.empty() || size / std::exp2(kCellZoom) < kSmallestCell) {
-    renderer.DrawMesh(*state.shapes, 0, *_shapesMaterial, toClip);
+    renderer.DrawMesh(*state.shapes, 0, material, toClip);
     return;
   }
   const double grid = std::exp2(kCellZoom);
@@ -295,7 +298,7 @@ void MapRenderer::DrawShapes(Renderer& renderer, Map& map, MapState& state) {
     const int top = std::min(area.y + area.height, static_cast<int>(std::lround(northWest.y)));
     if (left >= right || bottom >= top) continue;
     glScissor(left, bottom, right - left, top - bottom);
-    renderer.DrawMesh(*cell.mesh, 0, *_shapesMaterial, toClip);
+    renderer.DrawMesh(*cell.mesh, 0, material, toClip);
   }
   glDisable(GL_SCISSOR_TEST);
 }

@@ -46,6 +46,8 @@ class MapRenderer {
  public:
   // Lines and polygons: vertex colours, widened by the offset in _normal.
   static constexpr const char* kShapesShaderName = "Map/Shapes";
+  // The same without blending, for maps whose shapes are all opaque.
+  static constexpr const char* kOpaqueShapesShaderName = "Map/ShapesOpaque";
 
   MapRenderer(World& world, Renderer& renderer, std::size_t tileCacheCapacity = TileCache::kDefaultCapacity);
   ~MapRenderer();
@@ -76,6 +78,7 @@ class MapRenderer {
     std::uint64_t elementRevisions = 0;
     std::size_t elementCount = 0;
     bool built = false;
+    bool opaque = true;  // no shape colour lets what is under it show
     MapGeometry pins;
     std::unique_ptr<Mesh> pinMesh;
     std::vector<float> pinLook;
@@ -100,6 +103,7 @@ class MapRenderer {
   Renderer::OverlayId _overlay;
   std::size_t _tileCacheCapacity;
   std::unique_ptr<Material> _shapesMaterial;
+  std::unique_ptr<Material> _opaqueShapesMaterial;
   std::unique_ptr<Material> _tileMaterial;
   std::vector<std::unique_ptr<MapState>> _states;
   std::size_t _geometryBuilds = 0;
