@@ -54,8 +54,8 @@ constexpr double kLargestDrift = 1 << 20;
 // The grid of cells that a zoomed-in view draws only the visible ones of: the
 // tiles of this zoom. Below a cell of kSmallestCell pixels the whole mesh is
 // drawn at once.
-constexpr int kCellZoom = 14;
-constexpr double kSmallestCell = 256;
+constexpr int kCellZoom = 15;
+constexpr double kSmallestCell = 128;
 constexpr long kMostCellsPerElement = 64;
 
 // The markers' depth range in pixels either side of the map's plane.
