@@ -8,6 +8,7 @@
 
 #include "engine/geo/DrawnLine.h"
 #include "engine/geo/DrawnPolygon.h"
+#include "engine/geo/LocationService.h"
 #include "engine/geo/MapInput.h"
 #include "engine/geo/MarkerManager.h"
 #include "engine/geo/WebMercator.h"
@@ -57,6 +58,10 @@ constexpr double kLargestDrift = 1 << 20;
 constexpr int kCellZoom = 15;
 constexpr double kSmallestCell = 128;
 constexpr long kMostCellsPerElement = 64;
+
+// The device position, where the map has a LocationService that knows it.
+constexpr float kHereRadius = 7;
+constexpr Color kHereColor{0.15f, 0.45f, 0.95f, 1};
 
 // The markers' depth range in pixels either side of the map's plane.
 constexpr float kMarkerDepth = 1000;
@@ -305,16 +310,19 @@ void MapRenderer::DrawShapes(Renderer& renderer, Map& map, MapState& state) {
 
 void MapRenderer::DrawPins(Renderer& renderer, Map& map, MapState& state) {
   const auto* markers = map.GetComponent<MarkerManager>();
-  if (!markers) return;
+  const auto* location = map.GetComponent<LocationService>();
+  std::optional<GeoPosition> here = location && location->isActiveAndEnabled() ? location->position() : std::nullopt;
   // What the pins look like now; their vertex data is rebuilt when it changes.
-  std::vector<float> look{markers->pinColor.r, markers->pinColor.g, markers->pinColor.b, markers->pinColor.a,
-                          markers->pinRadius};
-  for (const auto& marker : markers->markers()) {
-    GameObject* object = marker->instance();
-    if (!marker->enabled() || !object || !object->GetComponentsInChildren<MeshRenderer>().empty()) continue;
-    look.insert(look.end(), {marker->position().x, marker->position().y, marker->scale()});
+  std::vector<float> look;
+  if (markers) {
+    look = {markers->pinColor.r, markers->pinColor.g, markers->pinColor.b, markers->pinColor.a, markers->pinRadius};
+    for (const auto& marker : markers->markers()) {
+      GameObject* object = marker->instance();
+      if (!marker->enabled() || !object || !object->GetComponentsInChildren<MeshRenderer>().empty()) continue;
+      look.insert(look.end(), {marker->position().x, marker->position().y, marker->scale()});
+    }
   }
-  if (look != state.pinLook || state.pins.origin() != state.geometry.origin()) {
+  if (look != state.pinLook || here != state.pinHere || state.pins.origin() != state.geometry.origin()) {
     state.pins.Clear(state.geometry.origin());
     for (std::size_t i = 5; i < look.size(); i += 3) {
       const glm::dvec2 at = WebMercator::Project(GeoPosition{look[i], look[i + 1]});
@@ -322,8 +330,13 @@ void MapRenderer::DrawPins(Renderer& renderer, Map& map, MapState& state) {
       state.pins.AddDot(at, radius + 2, Color::white());
       state.pins.AddDot(at, radius, markers->pinColor);
     }
+    if (here) {
+      state.pins.AddDot(WebMercator::Project(*here), kHereRadius + 2, Color::white());
+      state.pins.AddDot(WebMercator::Project(*here), kHereRadius, kHereColor);
+    }
     Fill(*state.pinMesh, state.pins);
     state.pinLook = std::move(look);
+    state.pinHere = here;
   }
   if (!state.pins.triangles.empty()) renderer.DrawMesh(*state.pinMesh, 0, *_shapesMaterial, ShapesToClip(map, state.pins.origin()));
 }

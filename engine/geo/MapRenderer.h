@@ -5,7 +5,9 @@
 // the background colour, the base layer's tiles at the map's tile zoom, the
 // drawn polygons (fill, then border) and lines in list order, then the
 // markers over them: a marker whose scene object has meshes shows them, any
-// other a round pin (MarkerManager's pinColor and pinRadius).
+// other a round pin (MarkerManager's pinColor and pinRadius); over them the
+// device position as a blue dot, when the map has a LocationService that
+// has reported one.
 //
 // Lines and polygons are batched into one mesh per map. The mesh holds the
 // elements' projected shapes (MapGeometry), so a pan or zoom only changes a
@@ -27,6 +29,7 @@
 // markers on a layer no camera renders when the scene has a camera.
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -82,6 +85,7 @@ class MapRenderer {
     MapGeometry pins;
     std::unique_ptr<Mesh> pinMesh;
     std::vector<float> pinLook;
+    std::optional<GeoPosition> pinHere;
   };
 
   void DrawMaps(Renderer& renderer);
