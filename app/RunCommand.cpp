@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/geo/MapRenderer.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
@@ -91,6 +92,7 @@ int Run(const RunOptions& options, std::ostream& err) {
     return 2;
   }
   engine::Renderer renderer(world, *window);
+  engine::geo::MapRenderer maps(world, renderer);  // before the UI, which draws over the map
   engine::ui::UIRenderer ui(world, renderer);
   store.LoadScene(store.tour().startScene);
 

@@ -1,0 +1,370 @@
+#include "engine/geo/MapRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/geo/DrawnLine.h"
+#include "engine/geo/DrawnPolygon.h"
+#include "engine/geo/LocationService.h"
+#include "engine/geo/MapInput.h"
+#include "engine/geo/MarkerManager.h"
+#include "engine/geo/WebMercator.h"
+#include "engine/render/Gl.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/ShaderLibrary.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace engine::geo {
+
+namespace {
+
+constexpr const char* kShapesVertex = R"(#version 300 es
+layout(location = 0) in vec3 _position;
+layout(location = 2) in vec3 _normal;
+layout(location = 3) in vec4 _color;
+uniform mat4 _ObjectToClip;
+uniform vec4 _PixelToClip;
+out vec4 color;
+void main() {
+  color = _color;
+  gl_Position = _ObjectToClip * vec4(_position, 1.0) + vec4(_normal.xy * _PixelToClip.xy, 0.0, 0.0);
+}
+)";
+
+constexpr const char* kShapesFragment = R"(#version 300 es
+precision mediump float;
+in vec4 color;
+out vec4 fragColor;
+void main() {
+  fragColor = color;
+}
+)";
+
+// Past this many pixels between the view's centre and the geometry's origin,
+// positions are rebuilt about the centre before floats lose a quarter pixel.
+constexpr double kLargestDrift = 1 << 20;
+
+// The grid of cells that a zoomed-in view draws only the visible ones of: the
+// tiles of this zoom. Below a cell of kSmallestCell pixels the whole mesh is
+// drawn at once.
+constexpr int kCellZoom = 15;
+constexpr double kSmallestCell = 128;
+constexpr long kMostCellsPerElement = 64;
+
+// The device position, where the map has a LocationService that knows it.
+constexpr float kHereRadius = 7;
+constexpr Color kHereColor{0.15f, 0.45f, 0.95f, 1};
+
+// The markers' depth range in pixels either side of the map's plane.
+constexpr float kMarkerDepth = 1000;
+
+// Blending reads back every pixel drawn; shapes that are all opaque skip it.
+Shader& ShapesShader(World& world, bool blend) {
+  const char* name = blend ? MapRenderer::kShapesShaderName : MapRenderer::kOpaqueShapesShaderName;
+  ShaderLibrary& library = ShaderLibrary::Of(world);
+  if (Shader* found = library.Find(name)) return *found;
+  return library.Register(
+      {name, kShapesVertex, kShapesFragment, {{"_PixelToClip", ShaderPropertyType::Color}}, CullMode::Off, blend});
+}
+
+// The viewport in whole pixels, as GL takes it.
+struct PixelArea {
+  int x, y, width, height;
+  explicit PixelArea(const ScreenRect& rect)
+      : x(static_cast<int>(std::lround(rect.x))),
+        y(static_cast<int>(std::lround(rect.y))),
+        width(static_cast<int>(std::lround(rect.x + rect.width)) - x),
+        height(static_cast<int>(std::lround(rect.y + rect.height)) - y) {}
+  bool empty() const { return width <= 0 || height <= 0; }
+};
+
+double WrapUnitDelta(double dx) { return dx - std::floor(dx + 0.5); }
+
+void AddElement(MapGeometry& geometry, const DrawingElement& element) {
+  if (!element.visible()) return;
+  const auto& points = element.projectedPoints();
+  if (const auto* polygon = dynamic_cast<const DrawnPolygon*>(&element)) {
+    geometry.AddFill(points, polygon->backgroundColor());
+    geometry.AddBorder(points, polygon->borderWidth(), polygon->borderColor());
+  } else if (const auto* line = dynamic_cast<const DrawnLine*>(&element)) {
+    geometry.AddLine(points, line->width(), line->color());
+  }
+}
+
+void Fill(Mesh& mesh, const MapGeometry& geometry) {
+  mesh.Clear();
+  mesh.SetVertices(geometry.positions);
+  mesh.SetNormals(geometry.offsets);
+  mesh.SetColors(geometry.colors);
+  mesh.SetTriangles(geometry.triangles, 0);
+}
+
+}  // namespace
+
+MapRenderer::MapRenderer(World& world, Renderer& renderer, std::size_t tileCacheCapacity)
+    : _world(world),
+      _renderer(renderer),
+      _overlay(renderer.AddOverlay([this](Renderer& r) { DrawMaps(r); })),
+      _tileCacheCapacity(tileCacheCapacity),
+      _shapesMaterial(std::make_unique<Material>(&ShapesShader(world, true))),
+      _opaqueShapesMaterial(std::make_unique<Material>(&ShapesShader(world, false))),
+      _tileMaterial(std::make_unique<Material>(ShaderLibrary::Of(world).Find("Unlit/Texture"))) {
+  MapInput::Of(world);
+}
+
+MapRenderer::~MapRenderer() { _renderer.RemoveOverlay(_overlay); }
+
+MapRenderer::MapState::MapState(Map& shown, std::size_t tileCacheCapacity)
+    : map(shown),
+      tiles(tileCacheCapacity),
+      tileMesh(std::make_unique<Mesh>()),
+      shapes(std::make_unique<Mesh>()),
+      pinMesh(std::make_unique<Mesh>()) {}
+
+MapRenderer::MapState::~MapState() = default;
+
+MapRenderer::MapState& MapRenderer::StateOf(Map& map) {
+  for (auto& state : _states)
+    if (state->map.get() == &map) return *state;
+  auto state = std::make_unique<MapState>(map, _tileCacheCapacity);
+  return *_states.emplace_back(std::move(state));
+}
+
+void MapRenderer::DrawMaps(Renderer& renderer) {
+  std::erase_if(_states, [](const auto& state) { return !state->map; });
+  const Screen& screen = Screen::Of(_world);
+  for (Map* map : _world.FindObjectsOfType<Map>()) {
+    if (!map->isActiveAndEnabled()) continue;
+    const PixelArea area(map->viewport());
+    if (area.empty()) continue;
+    MapState& state = StateOf(*map);
+    const Color& background = map->backgroundColor;
+    renderer.ClearArea(area.x, area.y, area.width, area.height, background);
+    glViewport(area.x, area.y, area.width, area.height);
+    glDisable(GL_DEPTH_TEST);
+    DrawTiles(renderer, *map, state);
+    DrawShapes(renderer, *map, state);
+    DrawPins(renderer, *map, state);
+    glEnable(GL_DEPTH_TEST);
+    DrawMarkers(renderer, *map);
+  }
+  glViewport(0, 0, screen.width(), screen.height());
+  glEnable(GL_DEPTH_TEST);
+}
+
+void MapRenderer::DrawTiles(Renderer& renderer, Map& map, MapState& state) {
+  TileSource* source = map.baseLayer();
+  if (!source) return;
+  std::vector<ScreenRect> places;
+  std::vector<Texture2D*> textures;
+  for (const VisibleTile& tile : map.VisibleTiles()) {
+    if (Texture2D* texture = state.tiles.Get(*source, tile.id)) {
+      places.push_back(tile.screen);
+      textures.push_back(texture);
+    }
+  }
+  if (textures.empty()) return;
+  Mesh& mesh = *state.tileMesh;
+  if (places != state.tilePlaces) {  // the view moved: new quads
+    std::vector<Vector3> corners;
+    std::vector<Vector2> uvs;
+    for (const ScreenRect& place : places) {
+      const Vector2 low = place.min(), high = place.max();
+      corners.insert(corners.end(), {Vector3(low, 0), Vector3(low.x, high.y, 0), Vector3(high, 0), Vector3(high.x, low.y, 0)});
+      uvs.insert(uvs.end(), {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+    }
+    mesh.Clear();
+    mesh.SetVertices(std::move(corners));
+    mesh.SetUV(std::move(uvs));
+    mesh.SetSubMeshCount(static_cast<int>(places.size()));
+    for (int i = 0; i < static_cast<int>(places.size()); ++i)
+      mesh.SetTriangles({4 * i, 4 * i + 1, 4 * i + 2, 4 * i, 4 * i + 2, 4 * i + 3}, i);
+    state.tilePlaces = std::move(places);
+  }
+  const PixelArea area(map.viewport());
+  const Matrix4 screenToClip = glm::ortho(static_cast<float>(area.x), static_cast<float>(area.x + area.width),
+                                          static_cast<float>(area.y), static_cast<float>(area.y + area.height));
+  for (int i = 0; i < static_cast<int>(textures.size()); ++i) {
+    _tileMaterial->SetMainTexture(textures[i]);
+    renderer.DrawMesh(mesh, i, *_tileMaterial, screenToClip);
+  }
+}
+
+bool MapRenderer::ShapesOutdated(const Map& map, const MapState& state) const {
+  if (!state.built || state.listRevision != map.drawingListRevision() ||
+      state.elementCount != map.drawingElements().size())
+    return true;
+  std::uint64_t revisions = 0;
+  for (const auto& element : map.drawingElements()) revisions += element->revision();
+  if (revisions != state.elementRevisions) return true;
+  const glm::dvec2 centre = WebMercator::Project(map.centre());
+  const glm::dvec2 drift{WrapUnitDelta(centre.x - state.geometry.origin().x), centre.y - state.geometry.origin().y};
+  return std::max(std::abs(drift.x), std::abs(drift.y)) * WebMercator::WorldSize(map.zoom()) > kLargestDrift;
+}
+
+void MapRenderer::BuildShapes(const Map& map, MapState& state) {
+  state.geometry.Clear(WebMercator::Project(map.centre()));
+  state.elementRevisions = 0;
+  for (const auto& element : map.drawingElements()) {
+    state.elementRevisions += element->revision();
+    AddElement(state.geometry, *element);
+  }
+  Fill(*state.shapes, state.geometry);
+  state.opaque = std::all_of(state.geometry.colors.begin(), state.geometry.colors.end(),
+                             [](const Color& color) { return color.a >= 1; });
+  BuildCells(map, state);
+  state.listRevision = map.drawingListRevision();
+  state.elementCount = map.drawingElements().size();
+  state.built = true;
+  ++_geometryBuilds;
+}
+
+void MapRenderer::BuildCells(const Map& map, MapState& state) {
+  state.cells.clear();
+  const double grid = std::exp2(kCellZoom);
+  std::map<std::pair<int, int>, std::vector<const DrawingElement*>> byCell;
+  for (const auto& element : map.drawingElements()) {
+    if (!element->visible() || element->projectedPoints().empty()) continue;
+    const auto* line = dynamic_cast<const DrawnLine*>(element.get());
+    const auto* polygon = dynamic_cast<const DrawnPolygon*>(element.get());
+    const float width = line ? line->width() : polygon ? polygon->borderWidth() : 0;
+    // What the element paints reaches past its positions by its mitred half width.
+    const double margin = (1.5 * width + 1) / (WebMercator::kTileSize * grid);
+    glm::dvec2 low(INFINITY), high(-INFINITY);
+    for (const glm::dvec2& point : element->projectedPoints()) {
+      low = glm::min(low, point);
+      high = glm::max(high, point);
+    }
+    const int x0 = static_cast<int>(std::floor((low.x - margin) * grid));
+    const int x1 = static_cast<int>(std::floor((high.x + margin) * grid));
+    const int y0 = static_cast<int>(std::floor((low.y - margin) * grid));
+    const int y1 = static_cast<int>(std::floor((high.y + margin) * grid));
+    if (static_cast<long>(x1 - x0 + 1) * (y1 - y0 + 1) > kMostCellsPerElement) return;
+    for (int x = x0; x <= x1; ++x)
+      for (int y = y0; y <= y1; ++y) byCell[{x, y}].push_back(element.get());
+  }
+  MapGeometry geometry;
+  for (const auto& [at, elements] : byCell) {
+    geometry.Clear(state.geometry.origin());
+    for (const DrawingElement* element : elements) AddElement(geometry, *element);
+    if (geometry.triangles.empty()) continue;
+    auto mesh = std::make_unique<Mesh>();
+    Fill(*mesh, geometry);
+    state.cells.push_back({at.first, at.second, std::move(mesh)});
+  }
+}
+
+Matrix4 MapRenderer::ShapesToClip(const Map& map, const glm::dvec2& origin) {
+  // Projected positions (north up, less the origin) to clip space for this view.
+  const PixelArea area(map.viewport());
+  const Vector2 middle = map.viewport().center();
+  const glm::dvec2 unit = WebMercator::Project(map.centre());
+  const glm::dvec2 centre{WrapUnitDelta(unit.x - origin.x), origin.y - unit.y};
+  const double size = WebMercator::WorldSize(map.zoom());
+  const double sx = 2 * size / area.width, sy = 2 * size / area.height;
+  Matrix4 toClip(1.0f);
+  toClip[0][0] = static_cast<float>(sx);
+  toClip[1][1] = static_cast<float>(sy);
+  toClip[3][0] = static_cast<float>((middle.x - area.x) * 2.0 / area.width - 1 - centre.x * sx);
+  toClip[3][1] = static_cast<float>((middle.y - area.y) * 2.0 / area.height - 1 - centre.y * sy);
+  for (Material* material : {_shapesMaterial.get(), _opaqueShapesMaterial.get()})
+    material->SetColor("_PixelToClip", Color{2.0f / area.width, 2.0f / area.height, 0, 0});
+  return toClip;
+}
+
+void MapRenderer::DrawShapes(Renderer& renderer, Map& map, MapState& state) {
+  if (ShapesOutdated(map, state)) BuildShapes(map, state);
+  if (state.geometry.triangles.empty()) return;
+  const PixelArea area(map.viewport());
+  const double size = WebMercator::WorldSize(map.zoom());
+  const Matrix4 toClip = ShapesToClip(map, state.geometry.origin());
+  Material& material = state.opaque ? *_opaqueShapesMaterial : *_shapesMaterial;
+  if (state.cells.empty() || size / std::exp2(kCellZoom) < kSmallestCell) {
+    renderer.DrawMesh(*state.shapes, 0, material, toClip);
+    return;
+  }
+  const double grid = std::exp2(kCellZoom);
+  glEnable(GL_SCISSOR_TEST);
+  for (const Cell& cell : state.cells) {
+    // Rounded alike, neighbouring cells share their edges exactly.
+    const Vector2 northWest = map.ScreenPointOfProjected({cell.x / grid, cell.y / grid});
+    const Vector2 southEast = map.ScreenPointOfProjected({(cell.x + 1) / grid, (cell.y + 1) / grid});
+    const int left = std::max(area.x, static_cast<int>(std::lround(northWest.x)));
+    const int right = std::min(area.x + area.width, static_cast<int>(std::lround(southEast.x)));
+    const int bottom = std::max(area.y, static_cast<int>(std::lround(southEast.y)));
+    const int top = std::min(area.y + area.height, static_cast<int>(std::lround(northWest.y)));
+    if (left >= right || bottom >= top) continue;
+    glScissor(left, bottom, right - left, top - bottom);
+    renderer.DrawMesh(*cell.mesh, 0, material, toClip);
+  }
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void MapRenderer::DrawPins(Renderer& renderer, Map& map, MapState& state) {
+  const auto* markers = map.GetComponent<MarkerManager>();
+  const auto* location = map.GetComponent<LocationService>();
+  std::optional<GeoPosition> here = location && location->isActiveAndEnabled() ? location->position() : std::nullopt;
+  // What the pins look like now; their vertex data is rebuilt when it changes.
+  std::vector<float> look;
+  if (markers) {
+    look = {markers->pinColor.r, markers->pinColor.g, markers->pinColor.b, markers->pinColor.a, markers->pinRadius};
+    for (const auto& marker : markers->markers()) {
+      GameObject* object = marker->instance();
+      if (!marker->enabled() || !object || !object->GetComponentsInChildren<MeshRenderer>().empty()) continue;
+      look.insert(look.end(), {marker->position().x, marker->position().y, marker->scale()});
+    }
+  }
+  if (look != state.pinLook || here != state.pinHere || state.pins.origin() != state.geometry.origin()) {
+    state.pins.Clear(state.geometry.origin());
+    for (std::size_t i = 5; i < look.size(); i += 3) {
+      const glm::dvec2 at = WebMercator::Project(GeoPosition{look[i], look[i + 1]});
+      const float radius = markers->pinRadius * look[i + 2];
+      state.pins.AddDot(at, radius + 2, Color::white());
+      state.pins.AddDot(at, radius, markers->pinColor);
+    }
+    if (here) {
+      state.pins.AddDot(WebMercator::Project(*here), kHereRadius + 2, Color::white());
+      state.pins.AddDot(WebMercator::Project(*here), kHereRadius, kHereColor);
+    }
+    Fill(*state.pinMesh, state.pins);
+    state.pinLook = std::move(look);
+    state.pinHere = here;
+  }
+  if (!state.pins.triangles.empty()) renderer.DrawMesh(*state.pinMesh, 0, *_shapesMaterial, ShapesToClip(map, state.pins.origin()));
+}
+
+void MapRenderer::DrawMarkers(Renderer& renderer, Map& map) {
+  const auto* markers = map.GetComponent<MarkerManager>();
+  if (!markers || markers->markers().empty()) return;
+  // Viewport pixels local to the map's object, seen along +z.
+  const PixelArea area(map.viewport());
+  const float left = static_cast<float>(area.x) - map.viewport().x, bottom = static_cast<float>(area.y) - map.viewport().y;
+  const Matrix4 pixelsToClip =
+      glm::ortho(left, left + static_cast<float>(area.width), bottom, bottom + static_cast<float>(area.height),
+                 -kMarkerDepth, kMarkerDepth) *
+      glm::scale(Matrix4(1.0f), Vector3(1, 1, -1)) * map.transform().worldToLocalMatrix();
+  for (const auto& marker : markers->markers()) {
+    GameObject* object = marker->instance();
+    if (!marker->enabled() || !object) continue;
+    for (MeshRenderer* meshRenderer : object->GetComponentsInChildren<MeshRenderer>()) {
+      const MeshFilter* filter = meshRenderer->enabled() ? meshRenderer->GetComponent<MeshFilter>() : nullptr;
+      Mesh* mesh = filter ? filter->mesh() : nullptr;
+      if (!mesh) continue;
+      const Matrix4 objectToClip = pixelsToClip * meshRenderer->transform().localToWorldMatrix();
+      const auto& materials = meshRenderer->sharedMaterials();
+      const int count = std::min(mesh->subMeshCount(), static_cast<int>(materials.size()));
+      for (int i = 0; i < count; ++i)
+        if (Material* material = materials[i].get()) renderer.DrawMesh(*mesh, i, *material, objectToClip);
+    }
+  }
+}
+
+}  // namespace engine::geo
