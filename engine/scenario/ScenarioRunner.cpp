@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/TextureLoader.h"
 #include "engine/scenario/SceneReferences.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -75,15 +76,6 @@ std::string ProblemText(const Problems& problems) {
   for (const Problem& problem : problems)
     text += (text.empty() ? "" : "; ") + (problem.path.empty() ? "" : problem.path + ": ") + problem.message;
   return text;
-}
-
-// The camera a visitor looks through: the main camera, else the one drawn on top.
-Camera* ViewingCamera(World& world) {
-  if (Camera* main = Camera::main(world)) return main;
-  Camera* top = nullptr;
-  for (Camera* camera : Camera::allCameras(world))
-    if (!top || camera->depth() >= top->depth()) top = camera;
-  return top;
 }
 
 }  // namespace
@@ -232,7 +224,7 @@ Vector2 ScenarioRunner::ScreenCentreOf(GameObject& object) {
   } else if (auto* filter = object.GetComponent<MeshFilter>(); filter && filter->mesh()) {
     centre = object.transform().TransformPoint(filter->mesh()->bounds().center);
   }
-  if (!camera) camera = ViewingCamera(_world);
+  if (!camera) camera = Camera::viewing(_world);
   if (!camera) throw StepFailure{"no camera shows " + name};
   Vector3 screen = camera->WorldToScreenPoint(centre);
   if (!(screen.z > 0)) throw StepFailure{name + " is behind the camera"};
@@ -355,6 +347,14 @@ void ScenarioRunner::Screenshot(const ScenarioStep& step) {
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
   try {
+    // Pictures first drawn now decode on workers and would show black for
+    // some frames, as many as this machine's speed makes: the picture is
+    // taken once everything drawn is decoded, so a run shows the same on
+    // every machine.
+    _renderer.DrawFrame();
+    TextureLoader& loader = TextureLoader::Of(_world);
+    loader.WaitIdle();
+    loader.ApplyFinished();
     _renderer.SaveScreenshot(file);
   } catch (const ImageError& failure) {
     throw StepFailure{failure.what()};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "tests/support/UITest.h"
@@ -59,6 +60,22 @@ TEST_F(CanvasTest, WorldPositionsOnAnOverlayCanvasAreScreenPixels) {
   EXPECT_EQ(Vector2(corner.position()), Vector2(800, 600));
 }
 
+// A scene's first Starts run before the frame's layout: they must already
+// read the places their rectangles have on the screen.
+TEST_F(CanvasTest, ACanvasIsLaidOutAsSoonAsItIsEnabled) {
+  engine::GameObject& object = world.CreateGameObject("Second canvas", nullptr, false);
+  object.AddComponent<engine::ui::RectTransform>();
+  object.AddComponent<engine::ui::Canvas>();
+  auto& scaler = object.AddComponent<CanvasScaler>();
+  scaler.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler.referenceResolution = {400, 300};
+  auto& corner = Rect("Corner", {-10, -10}, {10, 10}, &object.transform());
+  corner.SetAnchorMin({1, 1});
+  corner.SetAnchorMax({1, 1});
+  object.SetActive(true);
+  EXPECT_EQ(Vector2(corner.position()), Vector2(780, 580)) << "without a layout pass";
+}
+
 TEST_F(CanvasTest, NestedFadingGroupsMultiplyAlphaAndCombineTheirSwitches) {
   auto& view = Rect("View", {400, 300}, {200, 200});
   auto& button = Rect("Button", {0, 0}, {50, 20}, &view);
@@ -101,6 +118,22 @@ TEST_F(CanvasTest, RootCanvasesAreDrawnBySortingOrderThenHierarchyOrder) {
   nested.AddComponent<engine::ui::RectTransform>();
   nested.AddComponent<engine::ui::Canvas>();
   EXPECT_EQ(engine::ui::UISystem::Of(world).RootCanvases(), (std::vector<engine::ui::Canvas*>{canvas, &hud, &popup}));
+}
+
+TEST_F(CanvasTest, AWorldSpaceCanvasIsSeenThroughItsCameraElseTheViewingCamera) {
+  engine::GameObject& sign = world.CreateGameObject("Sign");
+  sign.AddComponent<engine::ui::RectTransform>();
+  auto& placed = sign.AddComponent<engine::ui::Canvas>();
+  placed.renderMode = engine::ui::Canvas::RenderMode::WorldSpace;
+  EXPECT_EQ(placed.eventCamera(), nullptr) << "no camera at all";
+
+  auto& untagged = world.CreateGameObject("Camera").AddComponent<engine::Camera>();
+  EXPECT_EQ(placed.eventCamera(), &untagged) << "none tagged main: the one drawn on top";
+  EXPECT_FALSE(placed.isOverlay());
+  auto& own = world.CreateGameObject("Own camera").AddComponent<engine::Camera>();
+  own.SetDepth(-1);
+  placed.worldCamera = &own;
+  EXPECT_EQ(placed.eventCamera(), &own);
 }
 
 }  // namespace
