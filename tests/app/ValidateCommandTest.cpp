@@ -53,7 +53,7 @@ TEST(ValidateCommand, ABrokenCopyListsEveryProblemAndFails) {
 }
 
 TEST(ValidateCommand, ADemoThatCannotPlayIsAProblem) {
-  TourFolder tour("walk");
+  TourFolder tour("demo-walk");
   tour.Write("scenarios/walk.json", "{\"steps\": [\n  {\"tap\": {\"at\": [1]}}]}");
   tour.Write("media/walk.gpx", "<gpx version=\"1.1\"></gpx>");
   Output result = Validate(tour.path());
@@ -62,7 +62,7 @@ TEST(ValidateCommand, ADemoThatCannotPlayIsAProblem) {
             "tour.json: /demo/scenario: the scenario does not play: scenarios/walk.json:2: step 0: /steps/0/tap/at: "
             "expected a screen point [x, y], found a list\n"
             "tour.json: /demo/track: the track does not play: media/walk.gpx: no track or route points\n"
-            "tour \"Walk fixture\": 2 data assets, 0 media, 1 scene, 3 objects, 4 components: 2 problems\n");
+            "tour \"Demo walk fixture\": 2 data assets, 0 media, 1 scene, 3 objects, 4 components: 2 problems\n");
 }
 
 TEST(ValidateCommand, AFolderWithoutATourCannotBeChecked) {
