@@ -67,8 +67,8 @@ TEST_F(DemoCommandTest, PlaysTheToursDemoIntoNumberedPicturesAndASummary) {
   EXPECT_EQ(summary["failures"], 0);
   EXPECT_EQ(summary["screenshots"], engine::Json::parse(R"(["01-start.png", "02-arrived.png"])"));
   EXPECT_EQ(Names(summary["steps"], "name"),
-            (std::vector<std::string>{"the walk begins far from the place", "expect", "screenshot 01-start.png",
-                                      "four seconds later the walker has arrived", "expect", "arrived"}));
+            (std::vector<std::string>{"far from the gate at first", "expect", "screenshot 01-start.png",
+                                      "four seconds on, the gate is reached", "expect", "at the gate"}));
   EXPECT_EQ(Names(summary["steps"], "screenshot"),
             (std::vector<std::string>{"", "", "01-start.png", "", "", "02-arrived.png"}));
   std::int64_t frames = 0;
@@ -97,7 +97,7 @@ TEST_F(DemoCommandTest, PlaysTheToursDemoIntoNumberedPicturesAndASummary) {
 
 TEST_F(DemoCommandTest, AGivenTrackReplacesTheToursAndAFailedCheckFailsTheDemo) {
   auto result = Promenade({"demo", walk, "-o", output.string(), "--track",
-                           (TourFolder::Fixture("demo-walk") / "media" / "elsewhere.gpx").string()});
+                           (TourFolder::Fixture("demo-walk") / "media" / "far-away.gpx").string()});
   if (!skipped.empty()) GTEST_SKIP() << skipped;
   EXPECT_EQ(result.exitCode, 1) << result.err;
   const engine::Json summary = Summary();
