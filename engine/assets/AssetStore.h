@@ -29,6 +29,14 @@ class GameObject;
 class TourReader;
 class World;
 
+// The scripted walk through the tour that `promenade demo` plays.
+struct TourDemo {
+  std::string scenario;  // tour-relative path of a scenario script
+  std::string track;     // tour-relative path of a GPX or NMEA track; empty: none
+  double speed = 1;      // the track's replay pace (2: twice as fast as recorded)
+  bool operator==(const TourDemo&) const = default;
+};
+
 // What tour.json says.
 struct TourInfo {
   std::string name;
@@ -37,6 +45,7 @@ struct TourInfo {
   std::vector<std::string> languages;   // language member names ("FRENCH")
   std::vector<std::string> assets;      // files and folders of data assets (default: the "assets" folder)
   std::optional<int> residentPanoramas; // panoramas whose textures stay loaded (0: all); none: the engine's default
+  std::optional<TourDemo> demo;         // none unless tour.json has a valid "demo"
 };
 
 struct SceneLoad {
@@ -134,6 +143,7 @@ class AssetStore {
 
   void ReadTourInfo(const Json& root, TourReader& reader);
   void ReadResidentPanoramas(const Json& value, TourReader& reader);
+  std::optional<TourDemo> ReadDemo(const Json& value, TourReader& reader);
   std::vector<std::string> DataAssetFiles(TourReader& reader);
   std::unique_ptr<reflect::JsonDocument> ReadDocument(const std::string& path, const std::filesystem::path& file);
   void CreateDataAssets(const reflect::JsonDocument& document, const std::string& path, TourReader& reader,
