@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -168,14 +169,20 @@ TEST_F(CubeFacesDownloadTest, OneFailingUrlLeavesItsFaceAndLogsOneWarning) {
 TEST_F(CubeFacesDownloadTest, PreviewsComeFirstAndAFailedPreviewSkipsItsFullPicture) {
   const auto lowres = Serve("low", 1);
   const auto full = Serve("full");
-  std::vector<int> firstRed(6, -2);
   renderer->Download(lowres, full);
   ASSERT_TRUE(StepUntil([&] {
-    for (int face = 0; face < 6; ++face)
-      if (firstRed[face] == -2 && Red(face) != -1) firstRed[face] = Red(face);
     return FacesShown() == 5 && Red(0) == 1 && Red(2) == 81 && Red(3) == 121 && Red(4) == 161 && Red(5) == 201;
   }));
-  for (int face : {0, 2, 3, 4, 5}) EXPECT_EQ(firstRed[face] % 2, 0) << "face " << face << " showed its preview first";
+  // A preview and its full picture may both land within one frame, so the
+  // order shows in the requests: a full picture is asked for once its preview arrived.
+  const std::vector<std::string> requested = server.targets();
+  const auto position = [&](const std::string& target) {
+    return std::find(requested.begin(), requested.end(), target) - requested.begin();
+  };
+  for (int face : {0, 2, 3, 4, 5}) {
+    const std::string index = std::to_string(face);
+    EXPECT_LT(position("/low" + index + ".png"), position("/full" + index + ".png")) << "face " << face;
+  }
   EXPECT_EQ(Red(1), -1);
   EXPECT_EQ(server.RequestCount("/full1.png"), 0);
   EXPECT_EQ(log.Lines(engine::LogLevel::Warning).size(), 1u);
