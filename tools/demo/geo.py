@@ -1,0 +1,139 @@
+"""Writes the demo tour's map files and demo track from the town layout.
+
+Usage: geo.py TOUR_DIR
+  media/map/town.geojson   POIs first (file order gives the feature ids), streets,
+                           squares, the river, building outlines
+  media/map/walk.geojson   the walk's route, then the POIs
+  media/map/pois.json      the proximity spots and the map centre
+  media/track/demo-walk.gpx
+"""
+import json
+import math
+import sys
+from datetime import datetime, timedelta, timezone
+from pathlib import Path
+
+import town
+
+WALK_SPEED = 1.3   # metres per second
+STOP_SECONDS = 20  # at every POI
+TRACK_STEP = 5.0   # metres between track points
+START = datetime(2026, 6, 21, 9, 0, 0, tzinfo=timezone.utc)
+
+
+def lon_lat(points):
+    return [list(town.to_lon_lat(x, z)) for x, z in points]
+
+
+def feature(geometry_type, coordinates, **properties):
+    return {"type": "Feature", "properties": properties,
+            "geometry": {"type": geometry_type, "coordinates": coordinates}}
+
+
+def ring(points):
+    coordinates = lon_lat(points)
+    return [coordinates + [coordinates[0]]]
+
+
+def poi_features():
+    return [feature("Point", list(town.to_lon_lat(*p.stand)), name=p.name, poi="poi-" + p.key, index=p.index)
+            for p in town.POIS]
+
+
+def town_features():
+    features = poi_features()
+    features += [feature("LineString", lon_lat(s.points), name=s.name, kind="street", width=s.width)
+                 for s in town.STREETS]
+    features += [feature("Polygon", ring(points), name=name, kind="square")
+                 for name, points in town.SQUARES.items()]
+    west, east = town.RIVER_X
+    features.append(feature("Polygon", ring([(west, -220), (east, -220), (east, 140), (west, 140)]),
+                            name="L'Aure", kind="water"))
+    features += [feature("Polygon", ring(outline), name=name, kind="landmark")
+                 for name, outline in landmark_outlines().items()]
+    features += [feature("Polygon", ring(h.corners()), name="Maison %d" % (i + 1), kind="building",
+                         height=round(h.height + h.roof, 1))
+                 for i, h in enumerate(town.houses())]
+    return features
+
+
+def landmark_outlines():
+    def box(x0, z0, x1, z1):
+        return [(x0, z0), (x1, z0), (x1, z1), (x0, z1)]
+    return {
+        "Porte de l'Horloge": box(-4, -5, 4, 5),
+        "Tour du Guet": box(-4, 36, 4, 44),
+        "Halle du Marché": box(158, 28, 182, 42),
+        "Église Saint-Aure": box(501, 43, 537, 57),
+        "Pont des Tanneurs": box(660, town.BRIDGE_Z[0], 716, town.BRIDGE_Z[1]),
+        "Moulin des Tanneurs": box(694, -30, 708, -18),
+    }
+
+
+def walk_features():
+    return [feature("LineString", lon_lat(town.ROUTE), name="Promenade de la vieille ville",
+                    length=round(town.route_length()))] + poi_features()
+
+
+def track_points():
+    """Points every TRACK_STEP metres along the route with their times, stopping at each POI."""
+    stands = [p.stand for p in town.POIS]
+    points, seconds = [], 0.0
+    for a, b in zip(town.ROUTE, town.ROUTE[1:]):
+        length = math.hypot(b[0] - a[0], b[1] - a[1])
+        steps = max(1, round(length / TRACK_STEP))
+        for i in range(steps):
+            t = i / steps
+            points.append(((a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1])), seconds))
+            seconds += length / steps / WALK_SPEED
+        if any(math.hypot(b[0] - s[0], b[1] - s[1]) < 2.0 for s in stands):
+            points.append((b, seconds))
+            seconds += STOP_SECONDS
+    points.append((town.ROUTE[-1], seconds))
+    return points
+
+
+def gpx(points):
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+             '<gpx version="1.1" creator="Promenade demo generator" xmlns="http://www.topografix.com/GPX/1/1">',
+             '  <trk>', '    <name>Bourg-Sainte-Aure : promenade de la vieille ville</name>', '    <trkseg>']
+    for (x, z), seconds in points:
+        lon, lat = town.to_lon_lat(x, z)
+        when = (START + timedelta(seconds=round(seconds, 1))).strftime("%Y-%m-%dT%H:%M:%S.%f")[:-5] + "Z"
+        lines.append('      <trkpt lat="%.7f" lon="%.7f"><time>%s</time></trkpt>' % (lat, lon, when))
+    lines += ['    </trkseg>', '  </trk>', '</gpx>', '']
+    return "\n".join(lines)
+
+
+def spots():
+    xs = [x for x, _ in town.ROUTE]
+    zs = [z for _, z in town.ROUTE]
+    return {"centre": list(town.to_lon_lat((min(xs) + max(xs)) / 2, (min(zs) + max(zs)) / 2)), "zoom": 16,
+            "spots": [{"poi": "poi-" + p.key, "index": p.index, "coordinates": list(town.to_lon_lat(*p.stand))}
+                      for p in town.POIS]}
+
+
+def write_json(path, value, compact=False):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    if compact:
+        text = '{"type": "FeatureCollection", "features": [\n' + ",\n".join(
+            json.dumps(f, ensure_ascii=False) for f in value["features"]) + "\n]}\n"
+    else:
+        text = json.dumps(value, ensure_ascii=False, indent=2) + "\n"
+    path.write_text(text, encoding="utf-8")
+
+
+def main(tour):
+    media = Path(tour) / "media"
+    write_json(media / "map" / "town.geojson", {"type": "FeatureCollection", "features": town_features()}, True)
+    write_json(media / "map" / "walk.geojson", {"type": "FeatureCollection", "features": walk_features()}, True)
+    write_json(media / "map" / "pois.json", spots())
+    track = media / "track" / "demo-walk.gpx"
+    track.parent.mkdir(parents=True, exist_ok=True)
+    points = track_points()
+    track.write_text(gpx(points), encoding="utf-8")
+    print("map: route %.0f m, track %d points over %.0f s" % (town.route_length(), len(points), points[-1][1]))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
