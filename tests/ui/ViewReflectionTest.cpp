@@ -29,6 +29,13 @@ TEST(ViewReflection, EveryViewFieldAndMethodGoesByItsName) {
        {"Populate", "Show"}},
       {"UIHotspotView", {"_currentHotspotVariable", "_title", "_text", "_galleryButton"}, {"UpdateContent", "ChangeFontSize"}},
       {"UILexiconView", {"_lexicon", "_scrollRect", "_lexiconEntryPrefab"}, {"Populate"}},
+      {"UINotificationView",
+       {"showPanoramaEvent", "showFullscreenSpriteEvent", "closestPOIVariable", "_closestPOI", "_bindings",
+        "transitionType"},
+       {"ShowAppropriateView", "Show"}},
+      {"ResponseHolder", {"response"}, {"Invoke"}},
+      {"POIUnlock", {"_poiUnseenSprite", "_onFinished", "_finished", "_bindings"}, {"Unlock", "Reset"}},
+      {"POIUnlockBinding", {"key", "value"}, {}},
   };
   for (const Registered& expected : classes) {
     const engine::reflect::ClassInfo* info = engine::reflect::Registry::Instance().Find(expected.name);
