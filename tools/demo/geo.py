@@ -1,11 +1,13 @@
 """Writes the demo tour's map files and demo track from the town layout.
 
-Usage: geo.py TOUR_DIR
+Usage: geo.py media TOUR_DIR    writes
   media/map/town.geojson   POIs first (file order gives the feature ids), streets,
-                           squares, the river, building outlines
+                           squares, the river, landmarks and the houses along the streets
   media/map/walk.geojson   the walk's route, then the POIs
   media/map/pois.json      the proximity spots and the map centre
   media/track/demo-walk.gpx
+       geo.py style TOUR_DIR    gives the features imported into assets/map/*.json
+                                their colours and sizes, by their "kind" property
 """
 import json
 import math
@@ -36,7 +38,8 @@ def ring(points):
 
 
 def poi_features():
-    return [feature("Point", list(town.to_lon_lat(*p.stand)), name=p.name, poi="poi-" + p.key, index=p.index)
+    return [feature("Point", list(town.to_lon_lat(*p.stand)), name=p.name, kind="poi", poi="poi-" + p.key,
+                    index=p.index)
             for p in town.POIS]
 
 
@@ -51,9 +54,10 @@ def town_features():
                             name="L'Aure", kind="water"))
     features += [feature("Polygon", ring(outline), name=name, kind="landmark")
                  for name, outline in landmark_outlines().items()]
+    fronts = [h for h in town.houses() if town.distance_to_streets(h.centre) < 12]
     features += [feature("Polygon", ring(h.corners()), name="Maison %d" % (i + 1), kind="building",
                          height=round(h.height + h.roof, 1))
-                 for i, h in enumerate(town.houses())]
+                 for i, h in enumerate(fronts)]
     return features
 
 
@@ -72,7 +76,7 @@ def landmark_outlines():
 
 def walk_features():
     return [feature("LineString", lon_lat(town.ROUTE), name="Promenade de la vieille ville",
-                    length=round(town.route_length()))] + poi_features()
+                    kind="route", length=round(town.route_length()))] + poi_features()
 
 
 def track_points():
@@ -123,7 +127,30 @@ def write_json(path, value, compact=False):
     path.write_text(text, encoding="utf-8")
 
 
-def main(tour):
+# Map look by feature kind: (size, colour). Sizes are line or border widths, or marker scales.
+STYLE = {
+    "poi": (1.6, [0.80, 0.12, 0.10, 1.0]),
+    "street": (4.0, [0.97, 0.95, 0.90, 1.0]),
+    "square": (1.0, [0.85, 0.80, 0.70, 1.0]),
+    "water": (1.0, [0.35, 0.55, 0.80, 1.0]),
+    "landmark": (2.0, [0.55, 0.25, 0.20, 1.0]),
+    "building": (1.0, [0.62, 0.55, 0.48, 1.0]),
+    "route": (5.0, [0.90, 0.35, 0.10, 1.0]),
+}
+
+
+def style(tour):
+    for path in sorted((Path(tour) / "assets" / "map").glob("*.json")):
+        assets = json.loads(path.read_text(encoding="utf-8"))
+        for asset in assets:
+            kind = asset.get("_properties", {}).get("kind")
+            if kind in STYLE:
+                asset["size"], asset["color"] = STYLE[kind]
+        path.write_text("[\n" + ",\n".join(json.dumps(a, ensure_ascii=False) for a in assets) + "\n]\n",
+                        encoding="utf-8")
+
+
+def media(tour):
     media = Path(tour) / "media"
     write_json(media / "map" / "town.geojson", {"type": "FeatureCollection", "features": town_features()}, True)
     write_json(media / "map" / "walk.geojson", {"type": "FeatureCollection", "features": walk_features()}, True)
@@ -136,4 +163,4 @@ def main(tour):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    {"media": media, "style": style}[sys.argv[1]](sys.argv[2])

@@ -241,8 +241,8 @@ def surface(solid, points, normals, light):
         grain = (0.85 + 0.2 * _hash(np.floor(u * 8).astype(np.int64), solid.seed))[:, None]
         colour = np.array(solid.colour) * grain
     elif kind == "leaves":
-        cell = np.floor(points * 1.4).astype(np.int64)
-        colour = np.array(solid.colour) * (0.7 + 0.45 * _hash(cell[:, 0], cell[:, 1], cell[:, 2]))[:, None]
+        cell = np.floor(points * 4.0).astype(np.int64)
+        colour = np.array(solid.colour) * (0.75 + 0.4 * _hash(cell[:, 0], cell[:, 1], cell[:, 2]))[:, None]
     elif kind == "lantern":
         colour = np.array(solid.colour) * np.ones((n, 3))
         if light.lamps_on:

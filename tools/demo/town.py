@@ -55,7 +55,7 @@ STREETS = [
     Street("Rue des Tanneurs", [(492.0, 30.0), (580.0, 2.0), (650.0, -40.0)]),
     Street("Rue du Four", [(172.0, 52.0), (178.0, 150.0)], 6.0),
     Street("Rue Basse", [(330.0, -34.0), (322.0, -150.0)], 6.0),
-    Street("Quai de l'Aure", [(654.0, -200.0), (654.0, 120.0)], 8.0, houses=False),
+    Street("Quai de l'Aure", [(657.0, -200.0), (657.0, 120.0)], 12.0, houses=False),
     Street("Chemin des Remparts", [(-8.0, 10.0), (-10.0, 120.0)], 5.0, houses=False),
 ]
 
