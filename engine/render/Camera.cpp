@@ -19,6 +19,14 @@ Camera* Camera::main(World& world) {
 
 Camera* Camera::main() { return main(World::Current()); }
 
+Camera* Camera::viewing(World& world) {
+  if (Camera* found = main(world)) return found;
+  Camera* top = nullptr;
+  for (Camera* camera : allCameras(world))
+    if (!top || camera->depth() >= top->depth()) top = camera;
+  return top;
+}
+
 const std::vector<Camera*>& Camera::allCameras(World& world) { return RenderScene::Of(world).cameras; }
 
 void Camera::OnEnable() { RenderScene::Of(world()).cameras.push_back(this); }

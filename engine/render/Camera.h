@@ -21,6 +21,10 @@ class Camera : public Component {
   // "MainCamera"; none when no camera carries that tag.
   static Camera* main(World& world);
   static Camera* main();
+  // What a visitor looks through: the main camera, else the camera drawn on
+  // top (the greatest depth; of equal ones the later enabled); none without
+  // cameras.
+  static Camera* viewing(World& world);
   // Every enabled camera, in enable order.
   static const std::vector<Camera*>& allCameras(World& world);
 

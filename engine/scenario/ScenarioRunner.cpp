@@ -76,15 +76,6 @@ std::string ProblemText(const Problems& problems) {
   return text;
 }
 
-// The camera a visitor looks through: the main camera, else the one drawn on top.
-Camera* ViewingCamera(World& world) {
-  if (Camera* main = Camera::main(world)) return main;
-  Camera* top = nullptr;
-  for (Camera* camera : Camera::allCameras(world))
-    if (!top || camera->depth() >= top->depth()) top = camera;
-  return top;
-}
-
 }  // namespace
 
 ScenarioRunner::ScenarioRunner(World& world, Window& window, ScenarioOptions options)
@@ -228,7 +219,7 @@ Vector2 ScenarioRunner::ScreenCentreOf(GameObject& object) {
   } else if (auto* filter = object.GetComponent<MeshFilter>(); filter && filter->mesh()) {
     centre = object.transform().TransformPoint(filter->mesh()->bounds().center);
   }
-  if (!camera) camera = ViewingCamera(_world);
+  if (!camera) camera = Camera::viewing(_world);
   if (!camera) throw StepFailure{"no camera shows " + name};
   Vector3 screen = camera->WorldToScreenPoint(centre);
   if (!(screen.z > 0)) throw StepFailure{name + " is behind the camera"};

@@ -35,7 +35,7 @@ Camera* Canvas::eventCamera() const {
     case RenderMode::ScreenSpaceCamera:
       return root.worldCamera.get();
     case RenderMode::WorldSpace:
-      return root.worldCamera ? root.worldCamera.get() : Camera::main(world());
+      return root.worldCamera ? root.worldCamera.get() : Camera::viewing(world());
   }
   return nullptr;
 }

@@ -5,7 +5,8 @@
 // lower left). A screen-space camera canvas covers its camera's view at
 // planeDistance in front of it (without a camera it acts as an overlay). A
 // world-space canvas is a rectangle placed in the scene like any other
-// object, seen through its camera or the main camera. A canvas inside another
+// object, seen through its camera, else the viewing camera (Camera::viewing:
+// the main camera, else the one drawn on top). A canvas inside another
 // canvas belongs to that canvas's tree.
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"

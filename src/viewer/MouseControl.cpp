@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/ui/EventSystem.h"
 #include "src/viewer/Pano.h"
 #include "src/viewer/PanoRenderer.h"
 
@@ -13,7 +15,16 @@ namespace tavrel::controls {
 using engine::Vector2;
 
 namespace {
+// By default the scene's pointer-event system answers: what it would send a
+// press to first (UI above everything, then what cameras see).
 struct PointerTargets {
+  explicit PointerTargets(engine::World& world)
+      : firstTarget([&world](const Vector2& screenPoint) -> engine::GameObject* {
+          const engine::ui::EventSystem* system = engine::ui::EventSystem::current(world);
+          if (!system) return nullptr;
+          const std::vector<engine::ui::RaycastResult> hits = system->RaycastAll(screenPoint);
+          return hits.empty() ? nullptr : hits.front().gameObject.get();
+        }) {}
   MouseControl::PointerTargetQuery firstTarget;
 };
 

@@ -13,8 +13,9 @@ class MouseControl : public SensitivityControl {
   enum class Mode { Free = 0, LeftMouseButtonDown = 1, Drag = 2 };
 
   // The first pointer target (UI item, hotspot, the panorama mesh...) under a
-  // screen point, or none. The pointer-event system installs it; while it is
-  // empty there is no such system and a drag may start anywhere. App-wide.
+  // screen point, or none. By default it asks the scene's pointer-event
+  // system (none without one, so a drag may start anywhere); it may be
+  // replaced, or emptied to let drags start anywhere. App-wide.
   using PointerTargetQuery = std::function<engine::GameObject*(const engine::Vector2& screenPoint)>;
   static PointerTargetQuery& FirstPointerTarget(engine::World& world = engine::World::Current());
 

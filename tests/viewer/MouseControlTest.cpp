@@ -5,6 +5,11 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "src/viewer/Limits.h"
 #include "tests/viewer/ViewerTest.h"
 
@@ -211,6 +216,27 @@ TEST_F(MouseControlTest, ADragDoesNotStartOverAnotherPointerTargetOrWhileAnother
   input.InjectPointerUp({300, 360});
   Step();
   EXPECT_FALSE(control->isPressed);
+}
+
+TEST_F(MouseControlTest, ADragThatStartsOnAUIElementLeavesTheViewAlone) {
+  engine::ui::EventSystem::EnsureExists(world);
+  engine::GameObject& canvas = world.CreateGameObject("Canvas");
+  canvas.AddComponent<engine::ui::RectTransform>();
+  canvas.AddComponent<engine::ui::Canvas>();
+  canvas.AddComponent<engine::ui::GraphicRaycaster>();
+  engine::GameObject& button = world.CreateGameObject("Button", &canvas.transform());
+  auto& rect = button.AddComponent<engine::ui::RectTransform>();
+  rect.SetAnchorMin({0, 0});
+  rect.SetAnchorMax({0, 0});
+  rect.SetSizeDelta({200, 200});
+  rect.SetAnchoredPosition({300, 360});
+  button.AddComponent<engine::ui::Image>();
+  Step();
+
+  Drag({300, 360}, {900, 360}, 5);
+  EXPECT_FLOAT_EQ(pano->pan(), 0) << "the press went to the button";
+  Drag({700, 150}, {1100, 150}, 5);
+  EXPECT_NE(pano->pan(), 0) << "beside the button the drag turns the view";
 }
 
 TEST_F(MouseControlTest, WithInertiaTheViewKeepsTurningAfterReleaseThenStops) {

@@ -90,4 +90,18 @@ TEST_F(CameraTest, MainCameraIsTheFirstEnabledOneTaggedMainCamera) {
   EXPECT_EQ(Camera::allCameras(world), (std::vector<Camera*>{&untagged, &second}));
 }
 
+TEST_F(CameraTest, TheViewingCameraIsTheMainOneElseTheOneDrawnOnTop) {
+  EXPECT_EQ(Camera::viewing(world), nullptr);
+  Camera& low = MakeCamera();
+  Camera& high = MakeCamera();
+  high.SetDepth(2);
+  Camera& level = MakeCamera();
+  level.SetDepth(2);
+  EXPECT_EQ(Camera::viewing(world), &level) << "of equal depths the later enabled is drawn on top";
+  high.SetDepth(3);
+  EXPECT_EQ(Camera::viewing(world), &high);
+  low.gameObject().SetTag("MainCamera");
+  EXPECT_EQ(Camera::viewing(world), &low);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "tests/support/UITest.h"
@@ -101,6 +102,22 @@ TEST_F(CanvasTest, RootCanvasesAreDrawnBySortingOrderThenHierarchyOrder) {
   nested.AddComponent<engine::ui::RectTransform>();
   nested.AddComponent<engine::ui::Canvas>();
   EXPECT_EQ(engine::ui::UISystem::Of(world).RootCanvases(), (std::vector<engine::ui::Canvas*>{canvas, &hud, &popup}));
+}
+
+TEST_F(CanvasTest, AWorldSpaceCanvasIsSeenThroughItsCameraElseTheViewingCamera) {
+  engine::GameObject& sign = world.CreateGameObject("Sign");
+  sign.AddComponent<engine::ui::RectTransform>();
+  auto& placed = sign.AddComponent<engine::ui::Canvas>();
+  placed.renderMode = engine::ui::Canvas::RenderMode::WorldSpace;
+  EXPECT_EQ(placed.eventCamera(), nullptr) << "no camera at all";
+
+  auto& untagged = world.CreateGameObject("Camera").AddComponent<engine::Camera>();
+  EXPECT_EQ(placed.eventCamera(), &untagged) << "none tagged main: the one drawn on top";
+  EXPECT_FALSE(placed.isOverlay());
+  auto& own = world.CreateGameObject("Own camera").AddComponent<engine::Camera>();
+  own.SetDepth(-1);
+  placed.worldCamera = &own;
+  EXPECT_EQ(placed.eventCamera(), &own);
 }
 
 }  // namespace
