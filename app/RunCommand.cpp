@@ -1,52 +1,185 @@
 #include "app/RunCommand.h"
 
 #include <algorithm>
-#include <charconv>
+#include <array>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/CommandLine.h"
+#include "app/DefaultTour.h"
+#include "app/DemoCommand.h"
+#include "app/GraphicsDrivers.h"
+#include "app/KeyboardShortcuts.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/geo/LocationService.h"
+#include "engine/geo/LocationSettings.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UIRenderer.h"
+#include "src/data/Content.h"
+#include "src/data/EnumNames.h"
+#include "src/data/Localization.h"
 
 namespace promenade {
 
 namespace {
 
-struct RunOptions {
-  std::filesystem::path tourFolder;
-  int frames = 0;  // 0: real time until the window closes
-  std::filesystem::path screenshot;
-};
+namespace fs = std::filesystem;
+using Language = Localization::Language;
+using Audience = Content::Audience;
+using engine::geo::LocationSettings;
 
-constexpr const char* kUsage = "Usage: promenade run <tour-folder> [--frames N] [--screenshot file.png]\n";
+constexpr std::string_view kUsage =
+    "Usage: promenade run [tour-folder] [options]\n"
+    "\n"
+    "Opens the tour's start scene in a window, at the display's refresh rate. Mouse, wheel and touch\n"
+    "as the tour wires them; the arrow keys turn the view, Escape goes back, F11 switches full screen.\n"
+    "Without a display it plays the tour's demo offscreen instead (see promenade demo --help).\n"
+    "\n"
+    "  tour-folder            default: the demo tour ($PROMENADE_TOURS/demo, the installed one, or tours/demo)\n"
+    "  --size WxH             the window's size in pixels (default: 1280x720)\n"
+    "  --fullscreen           start full screen\n"
+    "  --language L           fr, en, de, es or it (or FRENCH...): one the tour offers (default: the tour's)\n"
+    "  --audience A           adult or child (default: adult)\n"
+    "  --location S           where the device position comes from (default: as the tour's scene says):\n"
+    "                           gpsd[:HOST[:PORT]]  the gpsd daemon (default localhost:2947)\n"
+    "                           track:FILE          a recorded GPX or NMEA track, replayed\n"
+    "                           none                no position at all\n"
+    "  --speed N              the track's replay pace (default: 1, as recorded; 2 twice as fast)\n"
+    "  --frames N             run N frames of 1/60 s, then stop (offscreen without a display)\n"
+    "  --screenshot FILE      with --frames: write the last frame to a PNG file\n"
+    "  -o DIR                 where the demo played without a display writes (default: out/demo)\n";
+
 constexpr float kScriptedFrame = 1.0f / 60.0f;
 constexpr float kLongestFrame = 0.1f;  // a stall (a breakpoint, a dragged window) is not a jump in time
 
-std::optional<RunOptions> ParseOptions(int argc, char** argv) {
+struct RunOptions {
+  fs::path tourFolder;  // empty: the demo tour
+  ScreenSize size;
+  bool fullscreen = false;
+  std::optional<Language> language;
+  Audience audience = Audience::ADULT;
+  std::optional<LocationSettings> location;  // none: as the scene says
+  std::optional<double> speed;
+  int frames = 0;  // 0: real time until the window closes
+  fs::path screenshot;
+  fs::path demoOutput = "out/demo";
+};
+
+struct LanguageName {
+  std::string_view code;
+  Language language;
+};
+constexpr std::array<LanguageName, 5> kLanguages = {{{"fr", Language::FRENCH},
+                                                     {"en", Language::ENGLISH},
+                                                     {"de", Language::GERMAN},
+                                                     {"es", Language::SPANISH},
+                                                     {"it", Language::ITALIAN}}};
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  return lower;
+}
+
+std::optional<Language> LanguageNamed(std::string_view name) {
+  const std::string lower = Lower(name);
+  for (const LanguageName& entry : kLanguages)
+    if (lower == entry.code || lower == Lower(MemberName(entry.language))) return entry.language;
+  return std::nullopt;
+}
+
+// gpsd[:HOST[:PORT]], track:FILE or none.
+std::optional<LocationSettings> LocationNamed(std::string_view text) {
+  LocationSettings settings;
+  const std::string_view kind = text.substr(0, text.find(':'));
+  const std::string_view rest = kind.size() < text.size() ? text.substr(kind.size() + 1) : std::string_view();
+  if (kind == "gpsd") {
+    settings.source = LocationSettings::Source::Gpsd;
+    const std::string_view host = rest.substr(0, rest.find(':'));
+    if (!host.empty()) settings.gpsdHost = host;
+    if (host.size() < rest.size()) settings.gpsdPort = rest.substr(host.size() + 1);
+    if (settings.gpsdPort.empty()) return std::nullopt;
+  } else if (kind == "track" && !rest.empty()) {
+    settings.source = LocationSettings::Source::TrackFile;
+    settings.trackFile = fs::absolute(fs::path(rest)).string();
+  } else if (text == "none") {
+    settings.source = LocationSettings::Source::Scripted;
+  } else {
+    return std::nullopt;
+  }
+  return settings;
+}
+
+// Reads the options; on a refusal `problem` says why.
+std::optional<RunOptions> Parse(int argc, char** argv, std::string& problem) {
+  const std::initializer_list<std::string_view> kValued = {"--size",  "--language", "--audience", "--location",
+                                                               "--speed", "--frames",   "--screenshot", "-o"};
   RunOptions options;
+  bool folderGiven = false;
   for (int i = 0; i < argc; ++i) {
-    std::string_view argument = argv[i];
-    bool hasValue = i + 1 < argc;
-    if (argument == "--frames" && hasValue) {
-      std::string_view value = argv[++i];
-      auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.frames);
-      if (error != std::errc() || end != value.data() + value.size() || options.frames <= 0) return std::nullopt;
-    } else if (argument == "--screenshot" && hasValue) {
-      options.screenshot = argv[++i];
-    } else if (!argument.starts_with("--") && options.tourFolder.empty()) {
+    const std::string_view argument = argv[i];
+    const bool valued = std::find(kValued.begin(), kValued.end(), argument) != kValued.end();
+    if (valued && i + 1 >= argc) {
+      problem = ArgumentProblem(argument, kValued);
+      return std::nullopt;
+    }
+    const std::string_view value = valued ? std::string_view(argv[++i]) : std::string_view();
+    auto refuse = [&](const std::string& expected) {
+      problem = std::string(argument) + " takes " + expected + ", not \"" + std::string(value) + "\"";
+      return std::nullopt;
+    };
+    if (argument == "--size") {
+      auto size = ParseScreenSize(value);
+      if (!size) return refuse("<width>x<height> in pixels, from 1 to 8192");
+      options.size = *size;
+    } else if (argument == "--fullscreen") {
+      options.fullscreen = true;
+    } else if (argument == "--language") {
+      options.language = LanguageNamed(value);
+      if (!options.language) return refuse("fr, en, de, es or it");
+    } else if (argument == "--audience") {
+      if (value != "adult" && value != "child") return refuse("adult or child");
+      options.audience = value == "child" ? Audience::CHILD : Audience::ADULT;
+    } else if (argument == "--location") {
+      options.location = LocationNamed(value);
+      if (!options.location) return refuse("gpsd[:HOST[:PORT]], track:FILE or none");
+    } else if (argument == "--speed") {
+      options.speed = ParsePositive(value);
+      if (!options.speed) return refuse("a replay pace above 0");
+    } else if (argument == "--frames") {
+      auto frames = ParseCount(value);
+      if (!frames) return refuse("a number of frames above 0");
+      options.frames = *frames;
+    } else if (argument == "--screenshot") {
+      options.screenshot = value;
+    } else if (argument == "-o") {
+      options.demoOutput = value;
+    } else if (!argument.starts_with("-") && !folderGiven) {
       options.tourFolder = argument;
+      folderGiven = true;
     } else {
+      problem = ArgumentProblem(argument, kValued);
       return std::nullopt;
     }
   }
-  if (options.tourFolder.empty()) return std::nullopt;
+  if (options.speed) {
+    if (!options.location || options.location->source != LocationSettings::Source::TrackFile) {
+      problem = "--speed is the pace of a track: give --location track:FILE with it";
+      return std::nullopt;
+    }
+    options.location->replaySpeed = *options.speed;
+  }
+  if (!options.screenshot.empty() && options.frames == 0) {
+    problem = "--screenshot writes the last of a number of frames: give --frames N with it";
+    return std::nullopt;
+  }
   return options;
 }
 
@@ -68,31 +201,66 @@ class FrameTimer {
   engine::WallClock::TimePoint _last;
 };
 
-int Run(const RunOptions& options, std::ostream& err) {
+// The language asked for, if the tour offers it; else why not.
+std::optional<std::string> ChooseLanguage(Language language) {
+  engine::Ref<Localization> settings = Localization::Instance();
+  if (!settings) return "the tour has no language settings (a Localization asset), so --language cannot apply";
+  if (!settings->_availableLanguages.contains(language)) {
+    std::string offered;
+    for (Language available : settings->_availableLanguages) offered += (offered.empty() ? "" : ", ") + MemberName(available);
+    return "the tour does not offer " + MemberName(language) + "; it offers " + offered;
+  }
+  settings->SetCurrentLanguage(language);
+  return std::nullopt;
+}
+
+void ChooseLocation(engine::World& world, const LocationSettings& settings, std::ostream& err) {
+  auto services = world.FindObjectsOfType<engine::geo::LocationService>(true);
+  if (services.empty()) err << "promenade run: the start scene has no location service; --location has no effect\n";
+  for (auto* service : services) service->SetSettings(settings);
+}
+
+int Run(const RunOptions& options, const fs::path& tourFolder, std::ostream& err) {
+  if (options.location && options.location->source == LocationSettings::Source::TrackFile &&
+      !fs::is_regular_file(options.location->trackFile)) {
+    err << "promenade run: no track file " << options.location->trackFile << "\n";
+    return 2;
+  }
   engine::World world;
   auto& store = engine::AssetStore::Of(world);
-  if (!store.Open(options.tourFolder)) {
-    err << "promenade run: " << options.tourFolder.string() << " holds no readable tour.json\n";
+  if (!store.Open(tourFolder)) {
+    err << "promenade run: " << tourFolder.string() << " holds no readable tour.json\n";
     return 1;
   }
   if (store.tour().startScene.empty()) {
     err << "promenade run: the tour names no start scene\n";
     return 1;
   }
+  if (options.language) {
+    if (auto refused = ChooseLanguage(*options.language)) {
+      err << "promenade run: " << *refused << "\n";
+      return 2;
+    }
+  }
+  Content::SetCurrentAudience(options.audience);
   std::optional<engine::Window> window;
   try {
-    window.emplace(engine::WindowOptions{.title = store.tour().name, .width = 960, .height = 720, .headless = std::nullopt, .vsync = true});
+    window.emplace(engine::WindowOptions{.title = store.tour().name,
+                                         .width = options.size.width,
+                                         .height = options.size.height,
+                                         .headless = std::nullopt,
+                                         .vsync = true,
+                                         .fullscreen = options.fullscreen});
   } catch (const engine::GraphicsUnavailable& error) {
     err << "promenade run: cannot open a window: " << error.what() << "\n";
     return 1;
   }
-  if (window->headless() && options.frames == 0) {
-    err << "promenade run: there is no display; give --frames N to run without one\n";
-    return 2;
-  }
+  KeepGraphicsDriversLoaded();
   engine::Renderer renderer(world, *window);
   engine::ui::UIRenderer ui(world, renderer);
   store.LoadScene(store.tour().startScene);
+  if (options.location) ChooseLocation(world, *options.location, err);
+  AddKeyboardShortcuts(world, *window);
 
   FrameTimer timer(world, options.frames > 0);
   for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
@@ -105,13 +273,35 @@ int Run(const RunOptions& options, std::ostream& err) {
 
 }  // namespace
 
-int RunTour(int argc, char** argv, std::ostream& err) {
-  std::optional<RunOptions> options = ParseOptions(argc, argv);
+int RunTour(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  for (int i = 0; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
+      out << kUsage;
+      return 0;
+    }
+  }
+  std::string problem;
+  std::optional<RunOptions> options = Parse(argc, argv, problem);
   if (!options) {
-    err << kUsage;
+    err << "promenade run: " << problem << "\n\n" << kUsage;
     return 2;
   }
-  return Run(*options, err);
+  fs::path tourFolder = options->tourFolder;
+  if (tourFolder.empty()) {
+    TourLookup lookup = FindDefaultTour();
+    if (!lookup.found) {
+      err << "promenade run: " << lookup.FailureText() << "\n";
+      return 2;
+    }
+    tourFolder = *lookup.found;
+  }
+  if (options->frames == 0 && !engine::Window::HasDisplay()) {
+    err << "promenade run: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); playing the demo offscreen "
+           "instead, into "
+        << options->demoOutput.string() << "\n";
+    return RunDemo({.tourFolder = tourFolder, .outputFolder = options->demoOutput, .track = {}, .size = options->size}, out, err);
+  }
+  return Run(*options, tourFolder, err);
 }
 
 }  // namespace promenade

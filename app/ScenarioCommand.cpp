@@ -1,17 +1,14 @@
 #include "app/ScenarioCommand.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <dlfcn.h>
-#include <link.h>
-#endif
-
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/CommandLine.h"
+#include "app/GraphicsDrivers.h"
+#include "app/KeyboardShortcuts.h"
 #include "engine/platform/Window.h"
 #include "engine/scenario/ScenarioRunner.h"
 #include "engine/scene/World.h"
@@ -29,7 +26,7 @@ constexpr std::string_view kUsage =
 
 struct Arguments {
   std::filesystem::path tour, script, output = ".";
-  int width = 1280, height = 720;
+  ScreenSize size;
 };
 
 std::optional<Arguments> Parse(int argc, char** argv) {
@@ -40,13 +37,9 @@ std::optional<Arguments> Parse(int argc, char** argv) {
     if ((argument == "-o" || argument == "--output") && i + 1 < argc) {
       arguments.output = argv[++i];
     } else if (argument == "--size" && i + 1 < argc) {
-      int width = 0, height = 0;
-      char end = 0;
-      if (std::sscanf(argv[++i], "%dx%d%c", &width, &height, &end) != 2 || width < 1 || height < 1 || width > 8192 ||
-          height > 8192)
-        return std::nullopt;
-      arguments.width = width;
-      arguments.height = height;
+      auto size = ParseScreenSize(argv[++i]);
+      if (!size) return std::nullopt;
+      arguments.size = *size;
     } else if (!argument.starts_with("-") && positional < 2) {
       (positional++ == 0 ? arguments.tour : arguments.script) = argv[i];
     } else {
@@ -55,20 +48,6 @@ std::optional<Arguments> Parse(int argc, char** argv) {
   }
   if (positional != 2) return std::nullopt;
   return arguments;
-}
-
-// In sanitizer builds: SDL and Mesa unload EGL and the driver with the
-// context, before the leak checker reads the stacks of their own leftovers;
-// kept mapped, those can be named and suppressed (.ci/lsan.supp).
-void KeepGraphicsDriversLoaded() {
-#if defined(__SANITIZE_ADDRESS__)
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, std::size_t, void*) {
-        if (*info->dlpi_name) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        return 0;
-      },
-      nullptr);
-#endif
 }
 
 }  // namespace
@@ -82,8 +61,8 @@ int RunScenarioCommand(int argc, char** argv) {
   try {
     const engine::ScenarioScript script = engine::ScenarioScript::Load(arguments->script);
     engine::Window window(engine::WindowOptions{.title = "Promenade scenario",
-                                                .width = arguments->width,
-                                                .height = arguments->height,
+                                                .width = arguments->size.width,
+                                                .height = arguments->size.height,
                                                 .headless = true,
                                                 .vsync = false});
     KeepGraphicsDriversLoaded();
@@ -93,6 +72,7 @@ int RunScenarioCommand(int argc, char** argv) {
       std::cerr << "promenade scenario: " << *error << "\n";
       return 2;
     }
+    AddKeyboardShortcuts(world, window);
     engine::ScenarioResult result = runner.Run(script);
     std::cerr << "promenade scenario: " << result.stepsRun << " steps, " << result.failures << " failed\n";
     return result.passed() ? 0 : 1;

@@ -1,8 +1,9 @@
-// promenade: the heritage-tour guide. Sub-commands are added as the app grows.
+// promenade: the heritage-tour guide, one sub-command per use.
 #include <iostream>
 #include <string>
 #include <string_view>
 
+#include "app/DemoCommand.h"
 #include "app/ImportCommand.h"
 #include "app/RunCommand.h"
 #include "app/ScenarioCommand.h"
@@ -16,11 +17,12 @@ constexpr std::string_view kUsage =
     "A heritage-tour guide: a map of the tour, proximity notifications and 360-degree\n"
     "panoramas with hotspots, texts, galleries, audio and games.\n"
     "\n"
-    "Commands:\n"
-    "  run <tour-folder>         open the tour's start scene in a window (--frames N, --screenshot file.png)\n"
+    "Commands (promenade <command> --help tells more; docs/cli.md is the reference):\n"
+    "  run [tour-folder]         open the tour (default: the demo tour) in a window; without a display, play its demo\n"
+    "  demo [tour-folder]        play the tour's demo offscreen: numbered screenshots and summary.json (-o out-dir)\n"
     "  validate <tour-folder>    check a tour: print every problem, or a summary\n"
-    "  import <table.csv>        content table (CSV) to content assets (see docs/import.md)\n"
     "  scenario <tour> <script>  play a script of inputs and checks against a tour (docs/scenario.md)\n"
+    "  import <table.csv>        content table (CSV) to content assets (see docs/import.md)\n"
     "  import <file.geojson>     GeoJSON file to a map layer asset with its features\n"
     "\n"
     "Options:\n"
@@ -39,6 +41,10 @@ int main(int argc, char** argv) {
     std::cout << kUsage;
     return 0;
   }
+  if (command == "--version") {
+    std::cout << "promenade " << PROMENADE_VERSION << "\n";
+    return 0;
+  }
   if (command == "validate") {
     if (argc != 3) {
       std::cerr << "Usage: promenade validate <tour-folder>\n";
@@ -46,11 +52,8 @@ int main(int argc, char** argv) {
     }
     return promenade::RunValidate(argv[2], std::cout, std::cerr);
   }
-  if (command == "--version") {
-    std::cout << "promenade " << PROMENADE_VERSION << "\n";
-    return 0;
-  }
-  if (command == "run") return promenade::RunTour(argc - 2, argv + 2, std::cerr);
+  if (command == "run") return promenade::RunTour(argc - 2, argv + 2, std::cout, std::cerr);
+  if (command == "demo") return promenade::RunDemoCommand(argc - 2, argv + 2, std::cout, std::cerr);
   if (command == "import") return promenade::app::RunImport(argc - 2, argv + 2);
   if (command == "scenario") return promenade::RunScenarioCommand(argc, argv);
   std::cerr << "promenade: unknown command '" << command << "'\n\n" << kUsage;

@@ -139,8 +139,10 @@ void AssetStore::ReadTourInfo(const Json& root, TourReader& reader) {
       reflect::Read(value, _tour.languages, reader);
     } else if (key == "assets") {
       reflect::Read(value, _tour.assets, reader);
+    } else if (key == "demo") {
+      _tour.demo = ReadDemo(value, reader);
     } else {
-      reader.Report("unknown key \"" + key + "\" of tour.json; expected name, startScene, scenes, languages, assets");
+      reader.Report("unknown key \"" + key + "\" of tour.json; expected name, startScene, scenes, languages, assets, demo");
     }
   }
   auto& scenes = _tour.scenes;
@@ -148,6 +150,47 @@ void AssetStore::ReadTourInfo(const Json& root, TourReader& reader) {
     std::erase(scenes, _tour.startScene);
     scenes.insert(scenes.begin(), _tour.startScene);
   }
+}
+
+// {"scenario": path, "track": path, "speed": number}; none when it cannot be played.
+std::optional<TourDemo> AssetStore::ReadDemo(const Json& value, TourReader& reader) {
+  if (!value.is_object()) {
+    reader.Expected("a demo {\"scenario\", \"track\", \"speed\"}", value);
+    return std::nullopt;
+  }
+  TourDemo demo;
+  bool playable = true;
+  auto readPath = [&](const Json& written, std::string& path) {
+    reflect::Read(written, path, reader);
+    if (!written.is_string()) return false;
+    TourPath resolved = ResolveTourPath(_folder, path);
+    if (!resolved) reader.Report(resolved.error);
+    path = resolved.path;
+    return static_cast<bool>(resolved);
+  };
+  for (const auto& [key, member] : value.items()) {
+    Scope scope(reader, key);
+    if (key == "scenario") {
+      playable = readPath(member, demo.scenario) && playable;
+    } else if (key == "track") {
+      playable = readPath(member, demo.track) && playable;
+    } else if (key == "speed") {
+      if (member.is_number() && member.get<double>() > 0 && member.get<double>() <= 1e6) {
+        demo.speed = member.get<double>();
+      } else {
+        reader.Expected("a replay speed above 0", member);
+        playable = false;
+      }
+    } else {
+      reader.Report("unknown key \"" + key + "\" of the demo; expected scenario, track, speed");
+    }
+  }
+  if (!value.contains("scenario")) {
+    reader.Report("missing \"scenario\": the path of the demo's scenario script");
+    playable = false;
+  }
+  if (!playable) return std::nullopt;
+  return demo;
 }
 
 std::vector<std::string> AssetStore::DataAssetFiles(TourReader& reader) {

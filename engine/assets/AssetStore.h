@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -28,6 +29,13 @@ class GameObject;
 class TourReader;
 class World;
 
+// The scripted walk through the tour that `promenade demo` plays.
+struct TourDemo {
+  std::string scenario;  // tour-relative path of a scenario script
+  std::string track;     // tour-relative path of a GPX or NMEA track; empty: none
+  double speed = 1;      // the track's replay pace (2: twice as fast as recorded)
+};
+
 // What tour.json says.
 struct TourInfo {
   std::string name;
@@ -35,6 +43,7 @@ struct TourInfo {
   std::vector<std::string> scenes;      // every scene of the tour, the start scene first
   std::vector<std::string> languages;   // language member names ("FRENCH")
   std::vector<std::string> assets;      // files and folders of data assets (default: the "assets" folder)
+  std::optional<TourDemo> demo;         // none unless tour.json has a valid "demo"
 };
 
 struct SceneLoad {
@@ -131,6 +140,7 @@ class AssetStore {
   struct PendingAsset;  // made, fields not read yet
 
   void ReadTourInfo(const Json& root, TourReader& reader);
+  std::optional<TourDemo> ReadDemo(const Json& value, TourReader& reader);
   std::vector<std::string> DataAssetFiles(TourReader& reader);
   std::unique_ptr<reflect::JsonDocument> ReadDocument(const std::string& path, const std::filesystem::path& file);
   void CreateDataAssets(const reflect::JsonDocument& document, const std::string& path, TourReader& reader,

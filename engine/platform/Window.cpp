@@ -140,6 +140,7 @@ Window::Window(const WindowOptions& options) : _headless(options.headless.value_
   ReadDrawableSize();
   _sharedContexts = std::make_shared<SharedContexts>(_window, _context);
   if (!_sharedContexts->empty()) GraphicsDevice::SetWorkerContexts(_sharedContexts);
+  if (options.fullscreen) SetFullscreen(true);
 }
 
 Window::~Window() {
@@ -171,6 +172,14 @@ bool Window::PumpEvents(Input* input) {
     }
   }
   return !_quit;
+}
+
+bool Window::SetFullscreen(bool fullscreen) {
+  if (_headless) return false;
+  if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+  _fullscreen = fullscreen;
+  ReadDrawableSize();
+  return true;
 }
 
 void Window::Present() {

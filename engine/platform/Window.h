@@ -27,6 +27,7 @@ struct WindowOptions {
   // Unset: headless exactly when there is no display.
   std::optional<bool> headless;
   bool vsync = true;
+  bool fullscreen = false;  // the whole screen at its own size; ignored headless
 };
 
 class Window {
@@ -50,6 +51,11 @@ class Window {
   // Shows the frame drawn; headless, only sends it to the GPU.
   void Present();
 
+  // Full screen at the desktop's size, or back to the window; headless there
+  // is no screen to fill, and it stays false. False when SDL refused.
+  bool SetFullscreen(bool fullscreen);
+  bool fullscreen() const { return _fullscreen; }
+
  private:
   class SharedContexts;
 
@@ -60,6 +66,7 @@ class Window {
   void* _context = nullptr;
   bool _headless;
   bool _quit = false;
+  bool _fullscreen = false;
   int _width = 0;
   int _height = 0;
 };

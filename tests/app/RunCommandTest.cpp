@@ -21,7 +21,7 @@ TEST(RunCommand, ShowsTheStartSceneOfATourForTheFramesAsked) {
   // Under the sanitizers the GL driver's leftovers at exit come from libraries
   // unloaded by then, which the leak checker can neither name nor suppress.
   setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-  auto result = RunPromenade({"run", TourFolder::Fixture("views").string(), "--frames", "30", "--screenshot", picture.string()},
+  auto result = RunPromenade({"run", TourFolder::Fixture("views").string(), "--frames", "30", "--size", "960x720", "--screenshot", picture.string()},
                              scratch.path());
   if (result.err.find("cannot open a window") != std::string::npos)
     GTEST_SKIP() << "no offscreen OpenGL ES here: " << result.err;
