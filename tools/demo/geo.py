@@ -69,8 +69,10 @@ def landmark_outlines():
         "Tour du Guet": box(-4, 36, 4, 44),
         "Halle du Marché": box(158, 28, 182, 42),
         "Église Saint-Aure": box(501, 43, 537, 57),
-        "Pont des Tanneurs": box(660, town.BRIDGE_Z[0], 716, town.BRIDGE_Z[1]),
-        "Moulin des Tanneurs": box(694, -30, 708, -18),
+        "Pont des Tanneurs": box(646, town.BRIDGE_Z[0], 730, town.BRIDGE_Z[1]),
+        "Moulin des Tanneurs": box(714, -30, 726, -18),
+        "Rempart nord": box(-1.5, 5, 1.5, 110),
+        "Rempart sud": box(-1.5, -80, 1.5, -5),
     }
 
 

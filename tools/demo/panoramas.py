@@ -4,6 +4,7 @@ gallery pictures.
 Usage: panoramas.py TOUR_DIR [--size 1024] [--only POI] [--jobs 6]
   media/pano/<poi>/<light>-<face>.jpg     one face set per light of the POI
   media/images/<poi>-<n>.jpg              gallery pictures (512 x 384)
+  media/images/<poi>-1-dessin.jpg         the children's drawing of the first picture
 """
 import argparse
 import math
@@ -12,7 +13,7 @@ from multiprocessing import Pool
 from pathlib import Path
 
 import numpy as np
-from PIL import Image, ImageFilter
+from PIL import Image, ImageFilter, ImageOps
 
 import render
 import scene
@@ -165,6 +166,16 @@ def postcard(image):
     return card
 
 
+def drawing(image):
+    """A child's colouring-book version: flat colours inside dark outlines."""
+    soft = image.filter(ImageFilter.MedianFilter(5))
+    flat = ImageOps.posterize(soft.filter(ImageFilter.MedianFilter(7)), 3)
+    edges = soft.convert("L").filter(ImageFilter.FIND_EDGES).point(lambda v: 0 if v > 14 else 255)
+    edges = edges.filter(ImageFilter.MinFilter(3))
+    light = Image.blend(flat, Image.new("RGB", image.size, (255, 255, 255)), 0.3)
+    return Image.composite(light, Image.new("RGB", image.size, (40, 34, 30)), edges)
+
+
 def render_gallery(task):
     key, number, eye, target, fov, style, out = task
     width, height = 512, 384
@@ -173,10 +184,12 @@ def render_gallery(task):
     solids = scene.solids_near(eye[0], eye[2])
     image = to_image(View(np.array(eye, dtype=np.float64), dirs, solids).shade(shade.LIGHTS["day"]),
                      width * 2, height * 2).resize((width, height), Image.LANCZOS)
-    if style == "postcard":
-        image = postcard(image)
     path = Path(out) / ("%s-%d.jpg" % (key, number))
     path.parent.mkdir(parents=True, exist_ok=True)
+    if style == "postcard":
+        image = postcard(image)
+    elif number == 1:
+        drawing(image).save(path.with_name("%s-%d-dessin.jpg" % (key, number)), quality=QUALITY, optimize=True)
     image.save(path, quality=QUALITY, optimize=True)
     return path.name
 

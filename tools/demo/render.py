@@ -24,6 +24,7 @@ class Solid:
     frame: tuple = ((0.0, 0.0), 0.0)   # (centre x, z), angle of the local u axis
     seed: int = 0
     holes: object = None               # fn(local u, y, normal) -> mask of hits that pass through
+    floodlit: bool = False             # lit from below at night
     centre: np.ndarray = field(default=None)
     radius: float = 0.0
 
@@ -190,6 +191,9 @@ def local_coords(solid, points, normals):
     tangent = np.where(length > 1e-6, tangent / np.maximum(length, 1e-6),
                        np.array([math.cos(angle), 0.0, math.sin(angle)]))
     rel = points - np.array([cx, 0.0, cz])
+    if solid.kind == "cylinder":
+        # Round walls: the distance along the wall, so that stone courses wrap around.
+        return solid.shape[2] * np.arctan2(rel[:, 0], rel[:, 2]), points[:, 1]
     return (rel * tangent).sum(1), points[:, 1]
 
 

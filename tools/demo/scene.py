@@ -31,7 +31,7 @@ def gate():
     def passage(u, y, normal):
         # The road runs through the gate from west to east.
         return (np.abs(normal[:, 0]) > 0.9) & (np.abs(u) < 2.5) & ((y < 3.6) | (np.hypot(u, y - 3.6) < 2.5))
-    return [box(-4, 0, -5, 4, 16, 5, "gate", STONE, holes=passage),
+    return [box(-4, 0, -5, 4, 16, 5, "gate", STONE, holes=passage, floodlit=True),
             pyramid(0, 0, 6.6, 16, 22, 4, "roof", SLATE, turn=-math.pi / 4),
             box(-1.5, 0, 5, 1.5, 6.5, 36, "stone", STONE, seed=3),
             box(-1.5, 0, -80, 1.5, 6.5, -5, "stone", STONE, seed=4),
@@ -41,7 +41,7 @@ def gate():
 
 
 def market_hall():
-    solids = [gable_roof(170, 35, 24, 14, 0.0, 4.2, 5.5, "roof", TILES[0], overhang=0.8, seed=11)]
+    solids = [gable_roof(170, 35, 24, 14, 0.0, 4.2, 5.5, "roof", TILES[0], overhang=0.8, seed=11, floodlit=True)]
     for x in np.arange(158.5, 182, 4.7):
         for z in (28.5, 41.5):
             solids.append(box(x - 0.25, 0, z - 0.25, x + 0.25, 4.3, z + 0.25, "timber", OAK, seed=int(x)))
@@ -66,10 +66,10 @@ def tree(x, z, height=4.0, crown=4.0):
 
 
 def church():
-    return [box(508.5, 0, 43, 537, 14, 57, "stone", LIGHT_STONE, seed=31),
+    return [box(508.5, 0, 43, 537, 14, 57, "stone", LIGHT_STONE, seed=31, floodlit=True),
             gable_roof(522.75, 50, 28.5, 14, 0.0, 14, 6, "roof", SLATE, overhang=0.3, seed=32),
-            box(501.5, 0, 46.5, 508.5, 26, 53.5, "tower", LIGHT_STONE, seed=33),
-            pyramid(505, 50, 4.2, 26, 42, 8, "roof", SLATE, turn=math.pi / 8)]
+            box(501.5, 0, 46.5, 508.5, 26, 53.5, "tower", LIGHT_STONE, seed=33, floodlit=True),
+            pyramid(505, 50, 4.2, 26, 42, 8, "roof", SLATE, turn=math.pi / 8, floodlit=True)]
 
 
 def bridge():

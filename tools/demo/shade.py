@@ -22,6 +22,7 @@ class Light:
     lamps_on: bool
     stars: bool
     disc_size: float = 0.9    # sun or moon disc, degrees
+    floodlights: float = 0.0  # how strongly floodlit monuments glow
 
     def direction(self):
         az, el = math.radians(self.sun_azimuth), math.radians(self.sun_elevation)
@@ -31,10 +32,10 @@ class Light:
 LIGHTS = {
     "day": Light("day", 225, 40, (1.05, 1.0, 0.92), (0.42, 0.46, 0.55), (0.24, 0.45, 0.85),
                  (0.72, 0.83, 0.95), (1.0, 0.95, 0.8), 0.0, False, False),
-    "dusk": Light("dusk", 262, 3.5, (1.0, 0.55, 0.28), (0.30, 0.24, 0.30), (0.16, 0.18, 0.42),
-                  (1.0, 0.58, 0.32), (1.0, 0.5, 0.2), 0.25, True, False, 1.4),
+    "dusk": Light("dusk", 262, 3.5, (1.0, 0.55, 0.28), (0.30, 0.24, 0.30), (0.24, 0.26, 0.50),
+                  (1.0, 0.58, 0.32), (1.0, 0.5, 0.2), 0.25, True, False, 1.4, 0.12),
     "night": Light("night", 120, 35, (0.16, 0.19, 0.28), (0.05, 0.06, 0.10), (0.005, 0.01, 0.04),
-                   (0.05, 0.07, 0.14), (0.7, 0.75, 0.85), 0.55, True, True, 1.2),
+                   (0.05, 0.07, 0.14), (0.7, 0.75, 0.85), 0.55, True, True, 1.2, 0.5),
 }
 
 WINDOW_LIGHT = np.array([1.0, 0.78, 0.42])
@@ -74,7 +75,7 @@ def sky(dirs, light):
         colour = np.where(star[:, None], 0.8, colour)
     ridge = hills(azimuth)
     hill = (elevation < ridge) & (elevation > -1)
-    far = np.array(light.horizon) * 0.55 + np.array([0.10, 0.20, 0.12]) * np.array(light.ambient) * 2.2
+    far = np.array(light.horizon) * 0.5 + np.array([0.30, 0.42, 0.30]) * np.array(light.ambient) * 1.1
     shade_h = 0.85 + 0.15 * _hash(np.floor(azimuth * 300).astype(np.int64))
     colour = np.where(hill[:, None], far * shade_h[:, None], colour)
     return colour
@@ -254,6 +255,10 @@ def surface(solid, points, normals, light):
         colour = np.where(spoke[:, None], np.array(solid.colour) * 0.55, np.array(solid.colour))
     else:
         colour = np.array(solid.colour) * np.ones((n, 3))
+    if solid.floodlit and light.floodlights:
+        # Warm floodlights from the ground, fading with height.
+        fade = np.clip(1.1 - y / 45, 0.2, 1)[:, None]
+        emission = emission + colour * np.array([1.0, 0.85, 0.6]) * light.floodlights * fade
     return colour, emission
 
 

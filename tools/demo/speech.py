@@ -36,7 +36,7 @@ def speak(text, voice, out):
     with tempfile.TemporaryDirectory() as scratch:
         wav = Path(scratch) / "speech.wav"
         subprocess.run(["espeak-ng", "-v", voice, "-s", str(WORDS_PER_MINUTE), "-w", str(wav), text], check=True)
-        subprocess.run(["oggenc", "--quiet", "--resample", "16000", "-q", "0", "-o", str(out), str(wav)],
+        subprocess.run(["oggenc", "--quiet", "--serial", "1", "--resample", "16000", "-q", "0", "-o", str(out), str(wav)],
                        check=True)
 
 
