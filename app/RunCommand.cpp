@@ -17,6 +17,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/geo/LocationService.h"
 #include "engine/geo/LocationSettings.h"
+#include "engine/geo/MapRenderer.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
@@ -257,6 +258,7 @@ int Run(const RunOptions& options, const fs::path& tourFolder, std::ostream& err
   }
   KeepGraphicsDriversLoaded();
   engine::Renderer renderer(world, *window);
+  engine::geo::MapRenderer maps(world, renderer);  // before the UI, which draws over the map
   engine::ui::UIRenderer ui(world, renderer);
   store.LoadScene(store.tour().startScene);
   if (options.location) ChooseLocation(world, *options.location, err);

@@ -24,6 +24,7 @@ DrawingElement::DrawingElement(std::vector<double> points) : _points(CheckedPoin
 void DrawingElement::SetPoints(std::vector<double> points) {
   _points = CheckedPoints(std::move(points));
   Project();
+  Changed();
 }
 
 void DrawingElement::Project() {

@@ -5,6 +5,7 @@
 // screen points for the map's current view; whatever draws it asks again when
 // the view changes.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -25,14 +26,23 @@ class DrawingElement : public MapElement {
   GeoPosition Position(std::size_t index) const { return {_points[2 * index], _points[2 * index + 1]}; }
 
   bool visible() const { return _visible; }
-  void SetVisible(bool visible) { _visible = visible; }
+  void SetVisible(bool visible) {
+    _visible = visible;
+    Changed();
+  }
   bool IsShown() const override { return _visible; }
 
   // The positions in the Web-Mercator unit square (WebMercator::Project).
   const std::vector<glm::dvec2>& projectedPoints() const { return _projected; }
   std::vector<Vector2> ScreenPoints(const Map& map) const;
 
+  // Grows with every change of what the element draws, so a renderer can
+  // keep its vertex data until something changed.
+  std::uint64_t revision() const { return _revision; }
+
  protected:
+  void Changed() { ++_revision; }
+
   // False when the screen point lies more than `margin` pixels outside the
   // element's bounds, so a hit test can stop early.
   bool MayHit(const Map& map, const Vector2& screen, float margin) const;
@@ -44,6 +54,7 @@ class DrawingElement : public MapElement {
   std::vector<glm::dvec2> _projected;
   glm::dvec2 _low{0}, _high{0};  // bounds of _projected
   bool _visible = true;
+  std::uint64_t _revision = 0;
 };
 
 }  // namespace engine::geo

@@ -11,9 +11,15 @@ class DrawnLine : public DrawingElement {
   using DrawingElement::DrawingElement;
 
   float width() const { return _width; }
-  void SetWidth(float width) { _width = width; }
+  void SetWidth(float width) {
+    _width = width;
+    Changed();
+  }
   const Color& color() const { return _color; }
-  void SetColor(const Color& color) { _color = color; }
+  void SetColor(const Color& color) {
+    _color = color;
+    Changed();
+  }
 
   bool HitTest(const Map& map, const Vector2& screen) const override;
 

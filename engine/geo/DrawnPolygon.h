@@ -12,11 +12,20 @@ class DrawnPolygon : public DrawingElement {
   using DrawingElement::DrawingElement;
 
   float borderWidth() const { return _borderWidth; }
-  void SetBorderWidth(float width) { _borderWidth = width; }
+  void SetBorderWidth(float width) {
+    _borderWidth = width;
+    Changed();
+  }
   const Color& borderColor() const { return _borderColor; }
-  void SetBorderColor(const Color& color) { _borderColor = color; }
+  void SetBorderColor(const Color& color) {
+    _borderColor = color;
+    Changed();
+  }
   const Color& backgroundColor() const { return _backgroundColor; }
-  void SetBackgroundColor(const Color& color) { _backgroundColor = color; }
+  void SetBackgroundColor(const Color& color) {
+    _backgroundColor = color;
+    Changed();
+  }
 
   bool HitTest(const Map& map, const Vector2& screen) const override;
 

@@ -132,12 +132,14 @@ void Map::RemoveDrawingElement(const DrawingElement& element) {
   if (at == _drawingElements.end()) return;
   std::unique_ptr<DrawingElement> removed = std::move(*at);
   _drawingElements.erase(at);
+  ++_drawingListRevision;
   Retire(std::move(removed));
 }
 
 void Map::RemoveAllDrawingElements() {
   auto removed = std::move(_drawingElements);
   _drawingElements.clear();
+  ++_drawingListRevision;
   for (auto& element : removed) Retire(std::move(element));
 }
 

@@ -4,8 +4,9 @@
 // points, an optional raster base layer, the drawn lines and polygons, and the
 // visitor's pan (drag), zoom (wheel, pinch) and taps. Markers live in the
 // MarkerManager and the device position in the LocationService, both on the
-// map's scene object. Nothing here draws: the renderer asks for the visible
-// tiles and the screen points of each element.
+// map's scene object. Nothing here draws: MapRenderer asks for the visible
+// tiles and the geometry of each element; MapInput feeds it the pointer.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -50,8 +51,17 @@ class Map : public Component {
   void SetZoomRange(double minZoom, double maxZoom);
 
   // The part of the screen the map fills, in pixels from the bottom-left.
+  // Each frame MapInput lays it on the map's rectangle when the map's object
+  // has a RectTransform, else on the whole screen unless SetViewport fixed it.
   const ScreenRect& viewport() const { return _viewport; }
-  void SetViewport(const ScreenRect& viewport) { _viewport = viewport; }
+  void SetViewport(const ScreenRect& viewport) {
+    _viewport = viewport;
+    _viewportFixed = true;
+  }
+  bool viewportFixed() const { return _viewportFixed; }
+  // Lays the viewport where the screen or the map's rectangle has it, without
+  // fixing it.
+  void FollowViewport(const ScreenRect& viewport) { _viewport = viewport; }
 
   // Without a base layer the map is this plain colour.
   Color backgroundColor{0.9f, 0.9f, 0.88f, 1};
@@ -78,6 +88,9 @@ class Map : public Component {
   void RemoveDrawingElement(const DrawingElement& element);
   void RemoveAllDrawingElements();
   const std::vector<std::unique_ptr<DrawingElement>>& drawingElements() const { return _drawingElements; }
+  // Grows when an element is added or removed (each element counts its own
+  // changes, DrawingElement::revision).
+  std::uint64_t drawingListRevision() const { return _drawingListRevision; }
 
   // Input, in screen pixels. A press that travels at most clickTolerance
   // before it is released is a tap and clicks the element under it; a longer
@@ -85,12 +98,15 @@ class Map : public Component {
   // zooms by wheelZoomStep levels a unit (positive zooms in) about the
   // pointer. A pinch zooms by the change of the fingers' distance (twice as
   // far apart: one level in) and pans with their midpoint; it cancels a press.
+  // MapInput calls these from the engine's Input each frame.
   void OnPointerDown(const Vector2& screen);
   void OnPointerMove(const Vector2& screen);
   void OnPointerUp(const Vector2& screen);
   void OnWheel(float delta, const Vector2& screen);
   void OnPinch(const Vector2& first, const Vector2& second);
   void OnPinchEnd();
+  bool pressed() const { return _press.has_value(); }
+  bool pinching() const { return _pinch.has_value(); }
 
   float clickTolerance = 8;
   // Extra pixels around lines and polygon borders that still count as a hit.
@@ -128,10 +144,12 @@ class Map : public Component {
   double _minZoom = 0;
   double _maxZoom = 20;
   ScreenRect _viewport{0, 0, 1280, 720};
+  bool _viewportFixed = false;
   std::shared_ptr<TileSource> _baseLayer;
   std::vector<std::unique_ptr<DrawingElement>> _drawingElements;
   std::optional<Press> _press;
   std::optional<Pinch> _pinch;
+  std::uint64_t _drawingListRevision = 0;
   int _clickDepth = 0;
   std::vector<std::unique_ptr<MapElement>> _retiredDuringClick;
 };
@@ -142,6 +160,7 @@ T& Map::AddDrawingElement(std::unique_ptr<T> element) {
   if (!element) throw std::invalid_argument("Map : a drawing element is required");
   T& added = *element;
   _drawingElements.push_back(std::move(element));
+  ++_drawingListRevision;
   return added;
 }
 

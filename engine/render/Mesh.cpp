@@ -31,6 +31,7 @@ Mesh::Mesh(const Mesh& source)
       _vertices(source._vertices),
       _uv(source._uv),
       _normals(source._normals),
+      _colors(source._colors),
       _subMeshes(source._subMeshes),
       _bounds(source._bounds) {}
 
@@ -55,6 +56,12 @@ void Mesh::SetUV(std::vector<Vector2> uv) {
 void Mesh::SetNormals(std::vector<Vector3> normals) {
   CheckPerVertex(normals, _vertices.size(), "normals");
   _normals = std::move(normals);
+  Changed();
+}
+
+void Mesh::SetColors(std::vector<Color> colors) {
+  CheckPerVertex(colors, _vertices.size(), "colours");
+  _colors = std::move(colors);
   Changed();
 }
 
@@ -105,6 +112,7 @@ void Mesh::Clear() {
   _vertices.clear();
   _uv.clear();
   _normals.clear();
+  _colors.clear();
   _subMeshes.assign(1, {});
   _bounds = Bounds();
   Changed();
@@ -134,14 +142,17 @@ void Mesh::Upload() {
     glGenBuffers(1, &_vertexBuffer.id);
     glGenBuffers(1, &_indexBuffer.id);
   }
-  // Interleaved position, uv, normal; missing uv and normals read as zero.
-  constexpr int kFloats = 8;
+  // Interleaved position, uv, normal, colour; missing uv and normals read as
+  // zero, missing colours as white.
+  constexpr int kFloats = 12;
   std::vector<float> interleaved(_vertices.size() * kFloats, 0.0f);
   for (std::size_t i = 0; i < _vertices.size(); ++i) {
     float* v = &interleaved[i * kFloats];
     v[0] = _vertices[i].x, v[1] = _vertices[i].y, v[2] = _vertices[i].z;
     if (i < _uv.size()) v[3] = _uv[i].x, v[4] = _uv[i].y;
     if (i < _normals.size()) v[5] = _normals[i].x, v[6] = _normals[i].y, v[7] = _normals[i].z;
+    const Color color = i < _colors.size() ? _colors[i] : Color::white();
+    v[8] = color.r, v[9] = color.g, v[10] = color.b, v[11] = color.a;
   }
   std::vector<std::uint32_t> indices;
   _ranges.clear();
@@ -157,8 +168,8 @@ void Mesh::Upload() {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                indices.data(), GL_STATIC_DRAW);
   const GLsizei stride = kFloats * sizeof(float);
-  const int offsets[] = {0, 3, 5}, sizes[] = {3, 2, 3};
-  for (GLuint attribute = 0; attribute < 3; ++attribute) {
+  const int offsets[] = {0, 3, 5, 8}, sizes[] = {3, 2, 3, 4};
+  for (GLuint attribute = 0; attribute < 4; ++attribute) {
     glEnableVertexAttribArray(attribute);
     glVertexAttribPointer(attribute, sizes[attribute], GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offsets[attribute] * sizeof(float))));

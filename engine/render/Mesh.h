@@ -1,5 +1,5 @@
 #pragma once
-// Triangle geometry: vertices with texture coordinates and normals, and
+// Triangle geometry: vertices with texture coordinates, normals and colours, and
 // sub-meshes of triangle lists that index them (a mesh renderer draws
 // sub-mesh i with its material i). Triangles are front faces when their
 // corners run clockwise as seen by the camera, in the mesh's own space: a
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Bounds.h"
+#include "engine/core/Color.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/render/GraphicsDevice.h"
@@ -30,6 +31,9 @@ class Mesh : public Object {
   void SetUV(std::vector<Vector2> uv);
   const std::vector<Vector3>& normals() const { return _normals; }
   void SetNormals(std::vector<Vector3> normals);
+  // Per-vertex colours (vertex input 3, _color); missing ones read as white.
+  const std::vector<Color>& colors() const { return _colors; }
+  void SetColors(std::vector<Color> colors);
 
   int subMeshCount() const { return static_cast<int>(_subMeshes.size()); }
   // New sub-meshes are empty; dropped ones lose their triangles.
@@ -64,6 +68,7 @@ class Mesh : public Object {
   std::vector<Vector3> _vertices;
   std::vector<Vector2> _uv;
   std::vector<Vector3> _normals;
+  std::vector<Color> _colors;
   std::vector<std::vector<int>> _subMeshes{1};
   Bounds _bounds;
 

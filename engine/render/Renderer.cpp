@@ -148,6 +148,17 @@ void Renderer::DrawCamera(Camera& camera) {
   glDisable(GL_SCISSOR_TEST);
 }
 
+void Renderer::ClearArea(int x, int y, int width, int height, const Color& color) {
+  if (width <= 0 || height <= 0) return;
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, width, height);
+  glDepthMask(GL_TRUE);
+  _blendState = -1;  // the depth mask no longer matches the blending last set
+  glClearColor(color.r, color.g, color.b, color.a);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+}
+
 void Renderer::DrawMesh(Mesh& mesh, int subMesh, Material& material, const Matrix4& objectToClip) {
   Shader* shader = material.shader();
   if (!shader || subMesh < 0 || subMesh >= mesh.subMeshCount() || !shader->Use() || !mesh.Bind()) return;

@@ -39,6 +39,10 @@ class Renderer {
   OverlayId AddOverlay(std::function<void(Renderer&)> overlay);
   void RemoveOverlay(OverlayId id);
 
+  // Clears colour and depth within the rectangle (pixels from the
+  // bottom-left), for an overlay that fills a part of the screen itself.
+  void ClearArea(int x, int y, int width, int height, const Color& color);
+
   // Draws one sub-mesh with a material (for overlays and custom passes).
   void DrawMesh(Mesh& mesh, int subMesh, Material& material, const Matrix4& objectToClip);
 

@@ -1,7 +1,7 @@
 #pragma once
 // A GLSL ES 3.00 program found by name, with the properties a material may
 // set on it. Vertex inputs: location 0 _position (vec3), 1 _uv (vec2),
-// 2 _normal (vec3); uniform _ObjectToClip (mat4) takes the object's
+// 2 _normal (vec3), 3 _color (vec4); uniform _ObjectToClip (mat4) takes the object's
 // model-view-projection matrix. Texture properties are samplers (sampler2D or
 // samplerCube), float properties floats, colour properties vec4s.
 #include <string>

@@ -85,6 +85,7 @@ ScenarioRunner::ScenarioRunner(World& world, Window& window, ScenarioOptions opt
       _out(_options.out ? *_options.out : std::cout),
       _clock(std::make_shared<ManualClock>()),
       _renderer(world, window),
+      _mapRenderer(world, _renderer),
       _uiRenderer(world, _renderer),
       _store(AssetStore::Of(world)) {
   _world.SetClock(_clock);

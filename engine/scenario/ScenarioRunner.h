@@ -1,8 +1,8 @@
 #pragma once
 // Plays a scenario script against a tour: opens the tour in a World, loads its
-// start scene, draws it through a Renderer and a UIRenderer (so screenshots
-// show what a visitor sees) and runs the steps with the script's fixed frame
-// step. Input goes through Input's Inject calls, positions through the
+// start scene, draws it through a Renderer, a MapRenderer and a UIRenderer
+// (so screenshots show what a visitor sees) and runs the steps with the
+// script's fixed frame step. Input goes through Input's Inject calls, positions through the
 // location service's scripted source, the rest through the type registry.
 //
 // Output: one JSON line per dump and per failed step on `out`. A failed
@@ -17,6 +17,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/geo/MapRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scenario/ScenarioScript.h"
 #include "engine/ui/UIRenderer.h"
@@ -85,6 +86,7 @@ class ScenarioRunner {
   std::size_t _logChecked = 0;  // log lines before this one are past the last matched expectation
   std::shared_ptr<ManualClock> _clock;
   Renderer _renderer;
+  geo::MapRenderer _mapRenderer;  // before the UI, which draws over the map
   ui::UIRenderer _uiRenderer;
   AssetStore& _store;
   ScenarioResult _result;

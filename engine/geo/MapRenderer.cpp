@@ -1,0 +1,239 @@
+#include "engine/geo/MapRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/geo/DrawnLine.h"
+#include "engine/geo/DrawnPolygon.h"
+#include "engine/geo/MapInput.h"
+#include "engine/geo/MarkerManager.h"
+#include "engine/geo/WebMercator.h"
+#include "engine/render/Gl.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/ShaderLibrary.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace engine::geo {
+
+namespace {
+
+constexpr const char* kShapesVertex = R"(#version 300 es
+layout(location = 0) in vec3 _position;
+layout(location = 2) in vec3 _normal;
+layout(location = 3) in vec4 _color;
+uniform mat4 _ObjectToClip;
+uniform vec4 _PixelToClip;
+out vec4 color;
+void main() {
+  color = _color;
+  gl_Position = _ObjectToClip * vec4(_position, 1.0) + vec4(_normal.xy * _PixelToClip.xy, 0.0, 0.0);
+}
+)";
+
+constexpr const char* kShapesFragment = R"(#version 300 es
+precision mediump float;
+in vec4 color;
+out vec4 fragColor;
+void main() {
+  fragColor = color;
+}
+)";
+
+// Past this many pixels between the view's centre and the geometry's origin,
+// positions are rebuilt about the centre before floats lose a quarter pixel.
+constexpr double kLargestDrift = 1 << 20;
+
+// The markers' depth range in pixels either side of the map's plane.
+constexpr float kMarkerDepth = 1000;
+
+Shader& ShapesShader(World& world) {
+  ShaderLibrary& library = ShaderLibrary::Of(world);
+  if (Shader* found = library.Find(MapRenderer::kShapesShaderName)) return *found;
+  return library.Register({MapRenderer::kShapesShaderName,
+                           kShapesVertex,
+                           kShapesFragment,
+                           {{"_PixelToClip", ShaderPropertyType::Color}},
+                           CullMode::Off,
+                           true});
+}
+
+// The viewport in whole pixels, as GL takes it.
+struct PixelArea {
+  int x, y, width, height;
+  explicit PixelArea(const ScreenRect& rect)
+      : x(static_cast<int>(std::lround(rect.x))),
+        y(static_cast<int>(std::lround(rect.y))),
+        width(static_cast<int>(std::lround(rect.x + rect.width)) - x),
+        height(static_cast<int>(std::lround(rect.y + rect.height)) - y) {}
+  bool empty() const { return width <= 0 || height <= 0; }
+};
+
+double WrapUnitDelta(double dx) { return dx - std::floor(dx + 0.5); }
+
+}  // namespace
+
+MapRenderer::MapRenderer(World& world, Renderer& renderer, std::size_t tileCacheCapacity)
+    : _world(world),
+      _renderer(renderer),
+      _overlay(renderer.AddOverlay([this](Renderer& r) { DrawMaps(r); })),
+      _tileCacheCapacity(tileCacheCapacity),
+      _shapesMaterial(std::make_unique<Material>(&ShapesShader(world))),
+      _tileMaterial(std::make_unique<Material>(ShaderLibrary::Of(world).Find("Unlit/Texture"))) {
+  MapInput::Of(world);
+}
+
+MapRenderer::~MapRenderer() { _renderer.RemoveOverlay(_overlay); }
+
+MapRenderer::MapState& MapRenderer::StateOf(Map& map) {
+  for (auto& state : _states)
+    if (state->map.get() == &map) return *state;
+  auto state = std::make_unique<MapState>(MapState{map, TileCache(_tileCacheCapacity), std::make_unique<Mesh>(),
+                                                   std::make_unique<Mesh>(), MapGeometry(), 0, 0, 0, false});
+  return *_states.emplace_back(std::move(state));
+}
+
+void MapRenderer::DrawMaps(Renderer& renderer) {
+  std::erase_if(_states, [](const auto& state) { return !state->map; });
+  const Screen& screen = Screen::Of(_world);
+  for (Map* map : _world.FindObjectsOfType<Map>()) {
+    if (!map->isActiveAndEnabled()) continue;
+    const PixelArea area(map->viewport());
+    if (area.empty()) continue;
+    MapState& state = StateOf(*map);
+    const Color& background = map->backgroundColor;
+    renderer.ClearArea(area.x, area.y, area.width, area.height, background);
+    glViewport(area.x, area.y, area.width, area.height);
+    glDisable(GL_DEPTH_TEST);
+    DrawTiles(renderer, *map, state);
+    DrawShapes(renderer, *map, state);
+    glEnable(GL_DEPTH_TEST);
+    DrawMarkers(renderer, *map);
+  }
+  glViewport(0, 0, screen.width(), screen.height());
+  glEnable(GL_DEPTH_TEST);
+}
+
+void MapRenderer::DrawTiles(Renderer& renderer, Map& map, MapState& state) {
+  TileSource* source = map.baseLayer();
+  if (!source) return;
+  std::vector<Vector3> corners;
+  std::vector<Vector2> uvs;
+  std::vector<Texture2D*> textures;
+  for (const VisibleTile& tile : map.VisibleTiles()) {
+    Texture2D* texture = state.tiles.Get(*source, tile.id);
+    if (!texture) continue;
+    const Vector2 low = tile.screen.min(), high = tile.screen.max();
+    corners.insert(corners.end(), {Vector3(low, 0), Vector3(low.x, high.y, 0), Vector3(high, 0), Vector3(high.x, low.y, 0)});
+    uvs.insert(uvs.end(), {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+    textures.push_back(texture);
+  }
+  if (textures.empty()) return;
+  Mesh& mesh = *state.tileMesh;
+  mesh.Clear();
+  mesh.SetVertices(std::move(corners));
+  mesh.SetUV(std::move(uvs));
+  mesh.SetSubMeshCount(static_cast<int>(textures.size()));
+  for (int i = 0; i < static_cast<int>(textures.size()); ++i)
+    mesh.SetTriangles({4 * i, 4 * i + 1, 4 * i + 2, 4 * i, 4 * i + 2, 4 * i + 3}, i);
+  const PixelArea area(map.viewport());
+  const Matrix4 screenToClip = glm::ortho(static_cast<float>(area.x), static_cast<float>(area.x + area.width),
+                                          static_cast<float>(area.y), static_cast<float>(area.y + area.height));
+  for (int i = 0; i < static_cast<int>(textures.size()); ++i) {
+    _tileMaterial->SetMainTexture(textures[i]);
+    renderer.DrawMesh(mesh, i, *_tileMaterial, screenToClip);
+  }
+}
+
+bool MapRenderer::ShapesOutdated(const Map& map, const MapState& state) const {
+  if (!state.built || state.listRevision != map.drawingListRevision() ||
+      state.elementCount != map.drawingElements().size())
+    return true;
+  std::uint64_t revisions = 0;
+  for (const auto& element : map.drawingElements()) revisions += element->revision();
+  if (revisions != state.elementRevisions) return true;
+  const glm::dvec2 centre = WebMercator::Project(map.centre());
+  const glm::dvec2 drift{WrapUnitDelta(centre.x - state.geometry.origin().x), centre.y - state.geometry.origin().y};
+  return std::max(std::abs(drift.x), std::abs(drift.y)) * WebMercator::WorldSize(map.zoom()) > kLargestDrift;
+}
+
+void MapRenderer::BuildShapes(const Map& map, MapState& state) {
+  MapGeometry& geometry = state.geometry;
+  geometry.Clear(WebMercator::Project(map.centre()));
+  state.elementRevisions = 0;
+  for (const auto& element : map.drawingElements()) {
+    state.elementRevisions += element->revision();
+    if (!element->visible()) continue;
+    const auto& points = element->projectedPoints();
+    if (const auto* polygon = dynamic_cast<const DrawnPolygon*>(element.get())) {
+      geometry.AddFill(points, polygon->backgroundColor());
+      geometry.AddBorder(points, polygon->borderWidth(), polygon->borderColor());
+    } else if (const auto* line = dynamic_cast<const DrawnLine*>(element.get())) {
+      geometry.AddLine(points, line->width(), line->color());
+    }
+  }
+  Mesh& mesh = *state.shapes;
+  mesh.Clear();
+  mesh.SetVertices(geometry.positions);
+  mesh.SetNormals(geometry.offsets);
+  mesh.SetColors(geometry.colors);
+  mesh.SetTriangles(geometry.triangles, 0);
+  state.listRevision = map.drawingListRevision();
+  state.elementCount = map.drawingElements().size();
+  state.built = true;
+  ++_geometryBuilds;
+}
+
+void MapRenderer::DrawShapes(Renderer& renderer, Map& map, MapState& state) {
+  if (ShapesOutdated(map, state)) BuildShapes(map, state);
+  if (state.geometry.triangles.empty()) return;
+  // Projected positions (north up, less the origin) to clip space for this view.
+  const PixelArea area(map.viewport());
+  const Vector2 middle = map.viewport().center();
+  const glm::dvec2 unit = WebMercator::Project(map.centre());
+  const glm::dvec2 origin = state.geometry.origin();
+  const glm::dvec2 centre{WrapUnitDelta(unit.x - origin.x), origin.y - unit.y};
+  const double size = WebMercator::WorldSize(map.zoom());
+  const double sx = 2 * size / area.width, sy = 2 * size / area.height;
+  Matrix4 toClip(1.0f);
+  toClip[0][0] = static_cast<float>(sx);
+  toClip[1][1] = static_cast<float>(sy);
+  toClip[3][0] = static_cast<float>((middle.x - area.x) * 2.0 / area.width - 1 - centre.x * sx);
+  toClip[3][1] = static_cast<float>((middle.y - area.y) * 2.0 / area.height - 1 - centre.y * sy);
+  _shapesMaterial->SetColor("_PixelToClip", Color{2.0f / area.width, 2.0f / area.height, 0, 0});
+  renderer.DrawMesh(*state.shapes, 0, *_shapesMaterial, toClip);
+}
+
+void MapRenderer::DrawMarkers(Renderer& renderer, Map& map) {
+  const auto* markers = map.GetComponent<MarkerManager>();
+  if (!markers || markers->markers().empty()) return;
+  // Viewport pixels local to the map's object, seen along +z.
+  const PixelArea area(map.viewport());
+  const float left = static_cast<float>(area.x) - map.viewport().x, bottom = static_cast<float>(area.y) - map.viewport().y;
+  const Matrix4 pixelsToClip =
+      glm::ortho(left, left + static_cast<float>(area.width), bottom, bottom + static_cast<float>(area.height),
+                 -kMarkerDepth, kMarkerDepth) *
+      glm::scale(Matrix4(1.0f), Vector3(1, 1, -1)) * map.transform().worldToLocalMatrix();
+  for (const auto& marker : markers->markers()) {
+    GameObject* object = marker->instance();
+    if (!marker->enabled() || !object) continue;
+    for (MeshRenderer* meshRenderer : object->GetComponentsInChildren<MeshRenderer>()) {
+      const MeshFilter* filter = meshRenderer->enabled() ? meshRenderer->GetComponent<MeshFilter>() : nullptr;
+      Mesh* mesh = filter ? filter->mesh() : nullptr;
+      if (!mesh) continue;
+      const Matrix4 objectToClip = pixelsToClip * meshRenderer->transform().localToWorldMatrix();
+      const auto& materials = meshRenderer->sharedMaterials();
+      const int count = std::min(mesh->subMeshCount(), static_cast<int>(materials.size()));
+      for (int i = 0; i < count; ++i)
+        if (Material* material = materials[i].get()) renderer.DrawMesh(*mesh, i, *material, objectToClip);
+    }
+  }
+}
+
+}  // namespace engine::geo

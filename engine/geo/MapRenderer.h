@@ -1,0 +1,84 @@
+#pragma once
+// Draws every shown Map of a World through its renderer, after the cameras
+// and before the user-interface canvases (make it before the UIRenderer:
+// MapRenderer maps(world, renderer)). Into each map's viewport, in order:
+// the background colour, the base layer's tiles at the map's tile zoom, the
+// drawn polygons (fill, then border) and lines in list order, then the
+// markers' meshes over them.
+//
+// Lines and polygons are batched into one mesh per map and one draw call. The
+// mesh holds the elements' projected shapes (MapGeometry), so a pan or zoom
+// only changes a matrix; the vertex data is rebuilt when an element is added,
+// removed or changed, or when the view has moved so far that 32-bit floats
+// would lose precision. Tiles are decoded once into a bounded TileCache.
+// Making a MapRenderer also makes the World's MapInput.
+//
+// Markers are screen-facing: the MarkerManager places each marker's object at
+// its point in viewport pixels (local to the map's object), and the meshes
+// under it are drawn in that pixel space through an orthographic view looking
+// along +z (smaller z nearer), depth-tested among themselves. A marker
+// template is thus modelled in pixels. Cameras draw nothing of the map; keep
+// markers on a layer no camera renders when the scene has a camera.
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/geo/Map.h"
+#include "engine/geo/MapGeometry.h"
+#include "engine/geo/TileCache.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+class Material;
+class Mesh;
+}  // namespace engine
+
+namespace engine::geo {
+
+class MapRenderer {
+ public:
+  // Lines and polygons: vertex colours, widened by the offset in _normal.
+  static constexpr const char* kShapesShaderName = "Map/Shapes";
+
+  MapRenderer(World& world, Renderer& renderer, std::size_t tileCacheCapacity = TileCache::kDefaultCapacity);
+  ~MapRenderer();
+  MapRenderer(const MapRenderer&) = delete;
+  MapRenderer& operator=(const MapRenderer&) = delete;
+
+  // Times the shapes' vertex data was built, over all maps.
+  std::size_t geometryBuilds() const { return _geometryBuilds; }
+
+ private:
+  // What one map keeps from frame to frame.
+  struct MapState {
+    Ref<Map> map;
+    TileCache tiles;
+    std::unique_ptr<Mesh> tileMesh;
+    std::unique_ptr<Mesh> shapes;
+    MapGeometry geometry;
+    std::uint64_t listRevision = 0;
+    std::uint64_t elementRevisions = 0;
+    std::size_t elementCount = 0;
+    bool built = false;
+  };
+
+  void DrawMaps(Renderer& renderer);
+  MapState& StateOf(Map& map);
+  void DrawTiles(Renderer& renderer, Map& map, MapState& state);
+  void DrawShapes(Renderer& renderer, Map& map, MapState& state);
+  void DrawMarkers(Renderer& renderer, Map& map);
+  bool ShapesOutdated(const Map& map, const MapState& state) const;
+  void BuildShapes(const Map& map, MapState& state);
+
+  World& _world;
+  Renderer& _renderer;
+  Renderer::OverlayId _overlay;
+  std::size_t _tileCacheCapacity;
+  std::unique_ptr<Material> _shapesMaterial;
+  std::unique_ptr<Material> _tileMaterial;
+  std::vector<std::unique_ptr<MapState>> _states;
+  std::size_t _geometryBuilds = 0;
+};
+
+}  // namespace engine::geo
