@@ -129,14 +129,15 @@ def write_json(path, value, compact=False):
     path.write_text(text, encoding="utf-8")
 
 
-# Map look by feature kind: (size, colour). Sizes are line or border widths, or marker scales.
+# Map look by feature kind: (size, colour). Sizes are line or border widths, or marker scales;
+# polygons are drawn as outlines, so borders carry the colour.
 STYLE = {
     "poi": (1.6, [0.80, 0.12, 0.10, 1.0]),
-    "street": (4.0, [0.97, 0.95, 0.90, 1.0]),
-    "square": (1.0, [0.85, 0.80, 0.70, 1.0]),
-    "water": (1.0, [0.35, 0.55, 0.80, 1.0]),
-    "landmark": (2.0, [0.55, 0.25, 0.20, 1.0]),
-    "building": (1.0, [0.62, 0.55, 0.48, 1.0]),
+    "street": (4.0, [0.98, 0.97, 0.93, 1.0]),
+    "square": (2.0, [0.55, 0.50, 0.40, 1.0]),
+    "water": (3.0, [0.20, 0.42, 0.78, 1.0]),
+    "landmark": (3.0, [0.62, 0.16, 0.10, 1.0]),
+    "building": (1.5, [0.42, 0.32, 0.25, 1.0]),
     "route": (5.0, [0.90, 0.35, 0.10, 1.0]),
 }
 

@@ -75,7 +75,8 @@ def sky(dirs, light):
         colour = np.where(star[:, None], 0.8, colour)
     ridge = hills(azimuth)
     hill = (elevation < ridge) & (elevation > -1)
-    far = np.array(light.horizon) * 0.5 + np.array([0.30, 0.42, 0.30]) * np.array(light.ambient) * 1.1
+    level = float(np.mean(light.ambient)) / 0.48
+    far = np.array(light.horizon) * 0.3 + np.array([0.40, 0.52, 0.36]) * level * 0.7
     shade_h = 0.85 + 0.15 * _hash(np.floor(azimuth * 300).astype(np.int64))
     colour = np.where(hill[:, None], far * shade_h[:, None], colour)
     return colour
@@ -242,8 +243,13 @@ def surface(solid, points, normals, light):
         grain = (0.85 + 0.2 * _hash(np.floor(u * 8).astype(np.int64), solid.seed))[:, None]
         colour = np.array(solid.colour) * grain
     elif kind == "leaves":
-        cell = np.floor(points * 4.0).astype(np.int64)
-        colour = np.array(solid.colour) * (0.75 + 0.4 * _hash(cell[:, 0], cell[:, 1], cell[:, 2]))[:, None]
+        # Clumps of leaves: smooth noise at two sizes, speckled by single leaves.
+        x, y, z = points[:, 0], points[:, 1], points[:, 2]
+        clumps = sum(0.6 * value_noise(p, q, 0.8, 5 + k) + 0.4 * value_noise(p, q, 0.3, 8 + k)
+                     for k, (p, q) in enumerate(((x, y), (y, z), (x, z)))) / 3
+        cell = np.floor(points / 0.1).astype(np.int64)
+        leaf = _hash(cell[:, 0], cell[:, 1], cell[:, 2])
+        colour = np.array(solid.colour) * (0.45 + 0.9 * clumps + 0.15 * leaf)[:, None]
     elif kind == "lantern":
         colour = np.array(solid.colour) * np.ones((n, 3))
         if light.lamps_on:
