@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/TextureLoader.h"
 #include "engine/scenario/SceneReferences.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -343,6 +344,14 @@ void ScenarioRunner::Screenshot(const ScenarioStep& step) {
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
   try {
+    // Pictures first drawn now decode on workers and would show black for
+    // some frames, as many as this machine's speed makes: the picture is
+    // taken once everything drawn is decoded, so a run shows the same on
+    // every machine.
+    _renderer.DrawFrame();
+    TextureLoader& loader = TextureLoader::Of(_world);
+    loader.WaitIdle();
+    loader.ApplyFinished();
     _renderer.SaveScreenshot(file);
   } catch (const ImageError& failure) {
     throw StepFailure{failure.what()};

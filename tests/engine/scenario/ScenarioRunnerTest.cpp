@@ -18,6 +18,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/EventHandlers.h"
 #include "tests/support/GraphicsLibraries.h"
 #include "tests/support/RenderTest.h"
@@ -250,6 +253,25 @@ TEST_F(ScenarioRunnerTest, AScreenshotShowsTheSceneAndItsCanvas) {
   };
   EXPECT_EQ(pixel(kWidth / 2, kHeight / 2 - 40), (std::vector<int>{0xe0, 0xa0, 0x30}));  // the button
   EXPECT_EQ(pixel(5, 5), (std::vector<int>{0x20, 0x40, 0x60}));                          // the camera's background
+}
+
+TEST_F(ScenarioRunnerTest, AScreenshotShowsPicturesFirstDrawnInItDecoded) {
+  engine::Image red(16, 16, 3);
+  for (std::size_t i = 0; i < red.pixels.size(); i += 3) red.pixels[i] = 0xd0;
+  const std::filesystem::path file = output.path() / "red.png";
+  engine::WritePng(file, red);
+  engine::GameObject& cover = world.CreateGameObject("Cover", &world.Find("Canvas")->transform());
+  auto& rect = cover.AddComponent<engine::ui::RectTransform>();
+  rect.SetAnchorMin({0, 0});
+  rect.SetAnchorMax({1, 1});
+  rect.SetSizeDelta({0, 0});
+  cover.AddComponent<engine::ui::Image>().sprite = &world.Own(std::make_unique<engine::Sprite>(file));
+
+  auto result = Play(R"([{"screenshot": "cover.png"}])");
+  ASSERT_TRUE(result.passed()) << out.str();
+  engine::Image shot = engine::LoadImageFile(output.path() / "cover.png");
+  const std::uint8_t* middle = &shot.pixels[(static_cast<std::size_t>(kHeight / 2) * shot.width + kWidth / 2) * shot.channels];
+  EXPECT_EQ((std::vector<int>{middle[0], middle[1], middle[2]}), (std::vector<int>{0xd0, 0, 0}));
 }
 
 TEST_F(ScenarioRunnerTest, InputStepsReachTheScene) {
