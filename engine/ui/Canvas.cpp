@@ -4,6 +4,7 @@
 
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
@@ -73,7 +74,13 @@ void Canvas::Place(const Vector3& position, const Quaternion& rotation, float sc
   if (rect.position() != position) rect.SetPosition(position);
 }
 
-void Canvas::OnEnable() { UISystem::Of(world()); }
+// Laid out at once, not only at the frame's end, so that the components below
+// read their rectangles' true places from their first Start on.
+void Canvas::OnEnable() {
+  UISystem::Of(world());
+  const Screen& screen = Screen::Of(world());
+  LayOut(Vector2(static_cast<float>(screen.width()), static_cast<float>(screen.height())));
+}
 
 }  // namespace engine::ui
 

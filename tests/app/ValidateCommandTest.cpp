@@ -29,6 +29,13 @@ TEST(ValidateCommand, AValidTourGetsAOneLineSummary) {
             "tour \"Small tour\": 2 data assets, 2 media, 1 scene, 6 objects, 5 components: no problems\n");
 }
 
+// The fixture tours that other tests and the demo build on stay clean.
+TEST(ValidateCommand, TheScreensTourHasNoProblems) {
+  Output result = Validate(TourFolder::Fixture("screens"));
+  EXPECT_EQ(result.status, 0) << result.out;
+  EXPECT_TRUE(result.out.ends_with(": no problems\n")) << result.out;
+}
+
 TEST(ValidateCommand, ABrokenCopyListsEveryProblemAndFails) {
   TourFolder tour("small");
   tour.Write("assets/extra.json", "[{\"$class\": \"TestNote\", \"$id\": \"x\",\n  \"next\": {\"$ref\": \"nowhere\"}},\n"

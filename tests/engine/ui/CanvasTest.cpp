@@ -60,6 +60,22 @@ TEST_F(CanvasTest, WorldPositionsOnAnOverlayCanvasAreScreenPixels) {
   EXPECT_EQ(Vector2(corner.position()), Vector2(800, 600));
 }
 
+// A scene's first Starts run before the frame's layout: they must already
+// read the places their rectangles have on the screen.
+TEST_F(CanvasTest, ACanvasIsLaidOutAsSoonAsItIsEnabled) {
+  engine::GameObject& object = world.CreateGameObject("Second canvas", nullptr, false);
+  object.AddComponent<engine::ui::RectTransform>();
+  object.AddComponent<engine::ui::Canvas>();
+  auto& scaler = object.AddComponent<CanvasScaler>();
+  scaler.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler.referenceResolution = {400, 300};
+  auto& corner = Rect("Corner", {-10, -10}, {10, 10}, &object.transform());
+  corner.SetAnchorMin({1, 1});
+  corner.SetAnchorMax({1, 1});
+  object.SetActive(true);
+  EXPECT_EQ(Vector2(corner.position()), Vector2(780, 580)) << "without a layout pass";
+}
+
 TEST_F(CanvasTest, NestedFadingGroupsMultiplyAlphaAndCombineTheirSwitches) {
   auto& view = Rect("View", {400, 300}, {200, 200});
   auto& button = Rect("Button", {0, 0}, {50, 20}, &view);
