@@ -22,6 +22,9 @@ REFLECT_CLASS(Map, engine::Component)
     .field("hitTolerance", &Map::hitTolerance)
     .field("wheelZoomStep", &Map::wheelZoomStep);
 
-REFLECT_CLASS(MarkerManager, engine::Component).field("hitRadius", &MarkerManager::hitRadius);
+REFLECT_CLASS(MarkerManager, engine::Component)
+    .field("hitRadius", &MarkerManager::hitRadius)
+    .field("pinColor", &MarkerManager::pinColor)
+    .field("pinRadius", &MarkerManager::pinRadius);
 
 REFLECT_CLASS(LocationService, engine::Component);

@@ -160,6 +160,18 @@ void MapGeometry::AddBorder(std::span<const glm::dvec2> projected, float width, 
   for (const auto& ring : Rings(projected)) AddStrip(Local(ring), true, width, color);
 }
 
+void MapGeometry::AddDot(const glm::dvec2& projected, float radius, const Color& color) {
+  constexpr int kCorners = 24;
+  if (radius <= 0 || color.a <= 0) return;
+  const glm::dvec2 centre = Local(std::span(&projected, 1)).front();
+  const int middle = AddVertex(centre, {0, 0}, color);
+  for (int i = 0; i < kCorners; ++i) {
+    const double angle = 2 * M_PI * i / kCorners;
+    AddVertex(centre, glm::dvec2(std::cos(angle), std::sin(angle)) * static_cast<double>(radius), color);
+    triangles.insert(triangles.end(), {middle, middle + 1 + i, middle + 1 + (i + 1) % kCorners});
+  }
+}
+
 void MapGeometry::AddFill(std::span<const glm::dvec2> projected, const Color& color) {
   if (color.a <= 0) return;
   std::vector<std::vector<glm::dvec2>> rings;

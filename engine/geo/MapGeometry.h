@@ -31,6 +31,9 @@ class MapGeometry {
   // The inside of a polygon, holes left open (see Rings).
   void AddFill(std::span<const glm::dvec2> projected, const Color& color);
 
+  // A round dot of `radius` pixels at any zoom, centred on the projected point.
+  void AddDot(const glm::dvec2& projected, float radius, const Color& color);
+
   // A polygon's positions as flattened from its rings: a ring ends where it
   // comes back to its first position, the next begins after it; an unclosed
   // rest is a ring of its own. The closing repeat is dropped.

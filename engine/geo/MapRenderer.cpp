@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -50,6 +51,13 @@ void main() {
 // positions are rebuilt about the centre before floats lose a quarter pixel.
 constexpr double kLargestDrift = 1 << 20;
 
+// The grid of cells that a zoomed-in view draws only the visible ones of: the
+// tiles of this zoom. Below a cell of kSmallestCell pixels the whole mesh is
+// drawn at once.
+constexpr int kCellZoom = 14;
+constexpr double kSmallestCell = 256;
+constexpr long kMostCellsPerElement = 64;
+
 // The markers' depth range in pixels either side of the map's plane.
 constexpr float kMarkerDepth = 1000;
 
@@ -77,6 +85,25 @@ struct PixelArea {
 
 double WrapUnitDelta(double dx) { return dx - std::floor(dx + 0.5); }
 
+void AddElement(MapGeometry& geometry, const DrawingElement& element) {
+  if (!element.visible()) return;
+  const auto& points = element.projectedPoints();
+  if (const auto* polygon = dynamic_cast<const DrawnPolygon*>(&element)) {
+    geometry.AddFill(points, polygon->backgroundColor());
+    geometry.AddBorder(points, polygon->borderWidth(), polygon->borderColor());
+  } else if (const auto* line = dynamic_cast<const DrawnLine*>(&element)) {
+    geometry.AddLine(points, line->width(), line->color());
+  }
+}
+
+void Fill(Mesh& mesh, const MapGeometry& geometry) {
+  mesh.Clear();
+  mesh.SetVertices(geometry.positions);
+  mesh.SetNormals(geometry.offsets);
+  mesh.SetColors(geometry.colors);
+  mesh.SetTriangles(geometry.triangles, 0);
+}
+
 }  // namespace
 
 MapRenderer::MapRenderer(World& world, Renderer& renderer, std::size_t tileCacheCapacity)
@@ -91,11 +118,19 @@ MapRenderer::MapRenderer(World& world, Renderer& renderer, std::size_t tileCache
 
 MapRenderer::~MapRenderer() { _renderer.RemoveOverlay(_overlay); }
 
+MapRenderer::MapState::MapState(Map& shown, std::size_t tileCacheCapacity)
+    : map(shown),
+      tiles(tileCacheCapacity),
+      tileMesh(std::make_unique<Mesh>()),
+      shapes(std::make_unique<Mesh>()),
+      pinMesh(std::make_unique<Mesh>()) {}
+
+MapRenderer::MapState::~MapState() = default;
+
 MapRenderer::MapState& MapRenderer::StateOf(Map& map) {
   for (auto& state : _states)
     if (state->map.get() == &map) return *state;
-  auto state = std::make_unique<MapState>(MapState{map, TileCache(_tileCacheCapacity), std::make_unique<Mesh>(),
-                                                   std::make_unique<Mesh>(), MapGeometry(), 0, 0, 0, false});
+  auto state = std::make_unique<MapState>(map, _tileCacheCapacity);
   return *_states.emplace_back(std::move(state));
 }
 
@@ -113,6 +148,7 @@ void MapRenderer::DrawMaps(Renderer& renderer) {
     glDisable(GL_DEPTH_TEST);
     DrawTiles(renderer, *map, state);
     DrawShapes(renderer, *map, state);
+    DrawPins(renderer, *map, state);
     glEnable(GL_DEPTH_TEST);
     DrawMarkers(renderer, *map);
   }
@@ -123,25 +159,32 @@ void MapRenderer::DrawMaps(Renderer& renderer) {
 void MapRenderer::DrawTiles(Renderer& renderer, Map& map, MapState& state) {
   TileSource* source = map.baseLayer();
   if (!source) return;
-  std::vector<Vector3> corners;
-  std::vector<Vector2> uvs;
+  std::vector<ScreenRect> places;
   std::vector<Texture2D*> textures;
   for (const VisibleTile& tile : map.VisibleTiles()) {
-    Texture2D* texture = state.tiles.Get(*source, tile.id);
-    if (!texture) continue;
-    const Vector2 low = tile.screen.min(), high = tile.screen.max();
-    corners.insert(corners.end(), {Vector3(low, 0), Vector3(low.x, high.y, 0), Vector3(high, 0), Vector3(high.x, low.y, 0)});
-    uvs.insert(uvs.end(), {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
-    textures.push_back(texture);
+    if (Texture2D* texture = state.tiles.Get(*source, tile.id)) {
+      places.push_back(tile.screen);
+      textures.push_back(texture);
+    }
   }
   if (textures.empty()) return;
   Mesh& mesh = *state.tileMesh;
-  mesh.Clear();
-  mesh.SetVertices(std::move(corners));
-  mesh.SetUV(std::move(uvs));
-  mesh.SetSubMeshCount(static_cast<int>(textures.size()));
-  for (int i = 0; i < static_cast<int>(textures.size()); ++i)
-    mesh.SetTriangles({4 * i, 4 * i + 1, 4 * i + 2, 4 * i, 4 * i + 2, 4 * i + 3}, i);
+  if (places != state.tilePlaces) {  // the view moved: new quads
+    std::vector<Vector3> corners;
+    std::vector<Vector2> uvs;
+    for (const ScreenRect& place : places) {
+      const Vector2 low = place.min(), high = place.max();
+      corners.insert(corners.end(), {Vector3(low, 0), Vector3(low.x, high.y, 0), Vector3(high, 0), Vector3(high.x, low.y, 0)});
+      uvs.insert(uvs.end(), {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+    }
+    mesh.Clear();
+    mesh.SetVertices(std::move(corners));
+    mesh.SetUV(std::move(uvs));
+    mesh.SetSubMeshCount(static_cast<int>(places.size()));
+    for (int i = 0; i < static_cast<int>(places.size()); ++i)
+      mesh.SetTriangles({4 * i, 4 * i + 1, 4 * i + 2, 4 * i, 4 * i + 2, 4 * i + 3}, i);
+    state.tilePlaces = std::move(places);
+  }
   const PixelArea area(map.viewport());
   const Matrix4 screenToClip = glm::ortho(static_cast<float>(area.x), static_cast<float>(area.x + area.width),
                                           static_cast<float>(area.y), static_cast<float>(area.y + area.height));
@@ -164,40 +207,60 @@ bool MapRenderer::ShapesOutdated(const Map& map, const MapState& state) const {
 }
 
 void MapRenderer::BuildShapes(const Map& map, MapState& state) {
-  MapGeometry& geometry = state.geometry;
-  geometry.Clear(WebMercator::Project(map.centre()));
+  state.geometry.Clear(WebMercator::Project(map.centre()));
   state.elementRevisions = 0;
   for (const auto& element : map.drawingElements()) {
     state.elementRevisions += element->revision();
-    if (!element->visible()) continue;
-    const auto& points = element->projectedPoints();
-    if (const auto* polygon = dynamic_cast<const DrawnPolygon*>(element.get())) {
-      geometry.AddFill(points, polygon->backgroundColor());
-      geometry.AddBorder(points, polygon->borderWidth(), polygon->borderColor());
-    } else if (const auto* line = dynamic_cast<const DrawnLine*>(element.get())) {
-      geometry.AddLine(points, line->width(), line->color());
-    }
+    AddElement(state.geometry, *element);
   }
-  Mesh& mesh = *state.shapes;
-  mesh.Clear();
-  mesh.SetVertices(geometry.positions);
-  mesh.SetNormals(geometry.offsets);
-  mesh.SetColors(geometry.colors);
-  mesh.SetTriangles(geometry.triangles, 0);
+  Fill(*state.shapes, state.geometry);
+  BuildCells(map, state);
   state.listRevision = map.drawingListRevision();
   state.elementCount = map.drawingElements().size();
   state.built = true;
   ++_geometryBuilds;
 }
 
-void MapRenderer::DrawShapes(Renderer& renderer, Map& map, MapState& state) {
-  if (ShapesOutdated(map, state)) BuildShapes(map, state);
-  if (state.geometry.triangles.empty()) return;
+void MapRenderer::BuildCells(const Map& map, MapState& state) {
+  state.cells.clear();
+  const double grid = std::exp2(kCellZoom);
+  std::map<std::pair<int, int>, std::vector<const DrawingElement*>> byCell;
+  for (const auto& element : map.drawingElements()) {
+    if (!element->visible() || element->projectedPoints().empty()) continue;
+    const auto* line = dynamic_cast<const DrawnLine*>(element.get());
+    const auto* polygon = dynamic_cast<const DrawnPolygon*>(element.get());
+    const float width = line ? line->width() : polygon ? polygon->borderWidth() : 0;
+    // What the element paints reaches past its positions by its mitred half width.
+    const double margin = (1.5 * width + 1) / (WebMercator::kTileSize * grid);
+    glm::dvec2 low(INFINITY), high(-INFINITY);
+    for (const glm::dvec2& point : element->projectedPoints()) {
+      low = glm::min(low, point);
+      high = glm::max(high, point);
+    }
+    const int x0 = static_cast<int>(std::floor((low.x - margin) * grid));
+    const int x1 = static_cast<int>(std::floor((high.x + margin) * grid));
+    const int y0 = static_cast<int>(std::floor((low.y - margin) * grid));
+    const int y1 = static_cast<int>(std::floor((high.y + margin) * grid));
+    if (static_cast<long>(x1 - x0 + 1) * (y1 - y0 + 1) > kMostCellsPerElement) return;
+    for (int x = x0; x <= x1; ++x)
+      for (int y = y0; y <= y1; ++y) byCell[{x, y}].push_back(element.get());
+  }
+  MapGeometry geometry;
+  for (const auto& [at, elements] : byCell) {
+    geometry.Clear(state.geometry.origin());
+    for (const DrawingElement* element : elements) AddElement(geometry, *element);
+    if (geometry.triangles.empty()) continue;
+    auto mesh = std::make_unique<Mesh>();
+    Fill(*mesh, geometry);
+    state.cells.push_back({at.first, at.second, std::move(mesh)});
+  }
+}
+
+Matrix4 MapRenderer::ShapesToClip(const Map& map, const glm::dvec2& origin) {
   // Projected positions (north up, less the origin) to clip space for this view.
   const PixelArea area(map.viewport());
   const Vector2 middle = map.viewport().center();
   const glm::dvec2 unit = WebMercator::Project(map.centre());
-  const glm::dvec2 origin = state.geometry.origin();
   const glm::dvec2 centre{WrapUnitDelta(unit.x - origin.x), origin.y - unit.y};
   const double size = WebMercator::WorldSize(map.zoom());
   const double sx = 2 * size / area.width, sy = 2 * size / area.height;
@@ -207,7 +270,59 @@ void MapRenderer::DrawShapes(Renderer& renderer, Map& map, MapState& state) {
   toClip[3][0] = static_cast<float>((middle.x - area.x) * 2.0 / area.width - 1 - centre.x * sx);
   toClip[3][1] = static_cast<float>((middle.y - area.y) * 2.0 / area.height - 1 - centre.y * sy);
   _shapesMaterial->SetColor("_PixelToClip", Color{2.0f / area.width, 2.0f / area.height, 0, 0});
-  renderer.DrawMesh(*state.shapes, 0, *_shapesMaterial, toClip);
+  return toClip;
+}
+
+void MapRenderer::DrawShapes(Renderer& renderer, Map& map, MapState& state) {
+  if (ShapesOutdated(map, state)) BuildShapes(map, state);
+  if (state.geometry.triangles.empty()) return;
+  const PixelArea area(map.viewport());
+  const double size = WebMercator::WorldSize(map.zoom());
+  const Matrix4 toClip = ShapesToClip(map, state.geometry.origin());
+  if (state.cells.empty() || size / std::exp2(kCellZoom) < kSmallestCell) {
+    renderer.DrawMesh(*state.shapes, 0, *_shapesMaterial, toClip);
+    return;
+  }
+  const double grid = std::exp2(kCellZoom);
+  glEnable(GL_SCISSOR_TEST);
+  for (const Cell& cell : state.cells) {
+    // Rounded alike, neighbouring cells share their edges exactly.
+    const Vector2 northWest = map.ScreenPointOfProjected({cell.x / grid, cell.y / grid});
+    const Vector2 southEast = map.ScreenPointOfProjected({(cell.x + 1) / grid, (cell.y + 1) / grid});
+    const int left = std::max(area.x, static_cast<int>(std::lround(northWest.x)));
+    const int right = std::min(area.x + area.width, static_cast<int>(std::lround(southEast.x)));
+    const int bottom = std::max(area.y, static_cast<int>(std::lround(southEast.y)));
+    const int top = std::min(area.y + area.height, static_cast<int>(std::lround(northWest.y)));
+    if (left >= right || bottom >= top) continue;
+    glScissor(left, bottom, right - left, top - bottom);
+    renderer.DrawMesh(*cell.mesh, 0, *_shapesMaterial, toClip);
+  }
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void MapRenderer::DrawPins(Renderer& renderer, Map& map, MapState& state) {
+  const auto* markers = map.GetComponent<MarkerManager>();
+  if (!markers) return;
+  // What the pins look like now; their vertex data is rebuilt when it changes.
+  std::vector<float> look{markers->pinColor.r, markers->pinColor.g, markers->pinColor.b, markers->pinColor.a,
+                          markers->pinRadius};
+  for (const auto& marker : markers->markers()) {
+    GameObject* object = marker->instance();
+    if (!marker->enabled() || !object || !object->GetComponentsInChildren<MeshRenderer>().empty()) continue;
+    look.insert(look.end(), {marker->position().x, marker->position().y, marker->scale()});
+  }
+  if (look != state.pinLook || state.pins.origin() != state.geometry.origin()) {
+    state.pins.Clear(state.geometry.origin());
+    for (std::size_t i = 5; i < look.size(); i += 3) {
+      const glm::dvec2 at = WebMercator::Project(GeoPosition{look[i], look[i + 1]});
+      const float radius = markers->pinRadius * look[i + 2];
+      state.pins.AddDot(at, radius + 2, Color::white());
+      state.pins.AddDot(at, radius, markers->pinColor);
+    }
+    Fill(*state.pinMesh, state.pins);
+    state.pinLook = std::move(look);
+  }
+  if (!state.pins.triangles.empty()) renderer.DrawMesh(*state.pinMesh, 0, *_shapesMaterial, ShapesToClip(map, state.pins.origin()));
 }
 
 void MapRenderer::DrawMarkers(Renderer& renderer, Map& map) {

@@ -4,13 +4,19 @@
 // MapRenderer maps(world, renderer)). Into each map's viewport, in order:
 // the background colour, the base layer's tiles at the map's tile zoom, the
 // drawn polygons (fill, then border) and lines in list order, then the
-// markers' meshes over them.
+// markers over them: a marker whose scene object has meshes shows them, any
+// other a round pin (MarkerManager's pinColor and pinRadius).
 //
-// Lines and polygons are batched into one mesh per map and one draw call. The
-// mesh holds the elements' projected shapes (MapGeometry), so a pan or zoom
-// only changes a matrix; the vertex data is rebuilt when an element is added,
-// removed or changed, or when the view has moved so far that 32-bit floats
-// would lose precision. Tiles are decoded once into a bounded TileCache.
+// Lines and polygons are batched into one mesh per map. The mesh holds the
+// elements' projected shapes (MapGeometry), so a pan or zoom only changes a
+// matrix; the vertex data is rebuilt when an element is added, removed or
+// changed, or when the view has moved so far that 32-bit floats would lose
+// precision. Zoomed out, the whole mesh is one draw call. Zoomed in, only the
+// cells of a fixed grid that lie in view are drawn, one mesh and draw call
+// each, clipped to the cell: a cell holds every element that may paint in it,
+// in list order, so stacking stays right across cell edges. (An element
+// spanning very many cells turns the cells off for its map.) Tiles are
+// decoded once into a bounded TileCache.
 // Making a MapRenderer also makes the World's MapInput.
 //
 // Markers are screen-facing: the MarkerManager places each marker's object at
@@ -51,25 +57,43 @@ class MapRenderer {
 
  private:
   // What one map keeps from frame to frame.
+  struct Cell {
+    int x, y;  // in the grid of MapRenderer.cpp's kCellZoom
+    std::unique_ptr<Mesh> mesh;
+  };
   struct MapState {
+    MapState(Map& shown, std::size_t tileCacheCapacity);
+    ~MapState();
+
     Ref<Map> map;
     TileCache tiles;
     std::unique_ptr<Mesh> tileMesh;
+    std::vector<ScreenRect> tilePlaces;  // the quads of tileMesh
     std::unique_ptr<Mesh> shapes;
     MapGeometry geometry;
+    std::vector<Cell> cells;
     std::uint64_t listRevision = 0;
     std::uint64_t elementRevisions = 0;
     std::size_t elementCount = 0;
     bool built = false;
+    MapGeometry pins;
+    std::unique_ptr<Mesh> pinMesh;
+    std::vector<float> pinLook;
   };
 
   void DrawMaps(Renderer& renderer);
   MapState& StateOf(Map& map);
   void DrawTiles(Renderer& renderer, Map& map, MapState& state);
   void DrawShapes(Renderer& renderer, Map& map, MapState& state);
+  void DrawPins(Renderer& renderer, Map& map, MapState& state);
   void DrawMarkers(Renderer& renderer, Map& map);
+  // Also sets the shapes material's pixel size for the viewport.
+  Matrix4 ShapesToClip(const Map& map, const glm::dvec2& origin);
   bool ShapesOutdated(const Map& map, const MapState& state) const;
   void BuildShapes(const Map& map, MapState& state);
+  // A mesh for each cell that shown elements may paint in; none when an
+  // element spans too many.
+  static void BuildCells(const Map& map, MapState& state);
 
   World& _world;
   Renderer& _renderer;

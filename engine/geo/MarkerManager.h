@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Color.h"
 #include "engine/geo/Marker.h"
 #include "engine/scene/Component.h"
 
@@ -39,6 +40,10 @@ class MarkerManager : public Component {
 
   // The tap radius of a marker at scale 1, in pixels.
   float hitRadius = 20;
+  // A marker whose scene object has no meshes shows as a round pin of this
+  // colour, pinRadius pixels at scale 1, ringed in white.
+  Color pinColor{0.8f, 0.15f, 0.1f, 1};
+  float pinRadius = 9;
 
   // The map on the same scene object; none when there is none.
   Map* map() const;

@@ -7,6 +7,8 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/geo/LocationService.h"
 #include "engine/geo/ScriptedLocationSource.h"
+#include "engine/geo/Track.h"
+#include "engine/geo/TrackReplaySource.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/Window.h"
@@ -161,6 +163,8 @@ void ScenarioRunner::RunStep(const ScenarioStep& step, float frameStep) {
     case Kind::Gyroscope:
       input.InjectGyroscopeAttitude(step.attitude);
       return Frames(1, frameStep);
+    case Kind::ReplayTrack:
+      return ReplayTrack(step);
     case Kind::Location:
       SetLocation(step.location);
       return Frames(1, frameStep);
@@ -247,6 +251,18 @@ void ScenarioRunner::SetLocation(Vector2 location) {
     }
     scripted->Push({location.x, location.y});
   }
+}
+
+void ScenarioRunner::ReplayTrack(const ScenarioStep& step) {
+  auto services = _world.FindObjectsOfType<geo::LocationService>(true);
+  if (services.empty()) throw StepFailure{"no LocationService in the scene"};
+  geo::Track track;
+  try {
+    track = geo::Track::Load(_store.folder() / step.file);
+  } catch (const geo::TrackError& error) {
+    throw StepFailure{error.what()};
+  }
+  for (auto* service : services) service->SetSource(std::make_unique<geo::TrackReplaySource>(track, step.speed));
 }
 
 void ScenarioRunner::Call(const ScenarioStep& step) {

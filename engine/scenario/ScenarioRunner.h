@@ -68,6 +68,7 @@ class ScenarioRunner {
   Object& Target(const Json& reference);
   void Press(const ScreenTarget& at, int button, float frameStep);
   void SetLocation(Vector2 location);
+  void ReplayTrack(const ScenarioStep& step);
   void Call(const ScenarioStep& step);
   void Set(const ScenarioStep& step);
   Json FieldValue(const ScenarioStep& step);

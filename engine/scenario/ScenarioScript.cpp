@@ -13,8 +13,16 @@ namespace engine {
 namespace {
 
 constexpr const char* kActions =
-    "frames, seconds, pointerDown, pointerMove, pointerUp, tap, drag, wheel, key, gyroscope, location, call, set, "
-    "screenshot, dump, expect, expectLog";
+    "frames, seconds, pointerDown, pointerMove, pointerUp, tap, drag, wheel, key, gyroscope, location, replayTrack, call, "
+    "set, screenshot, dump, expect, expectLog";
+
+// A relative file path that stays inside the folder it is read from.
+bool InsideFolder(const std::string& name) {
+  std::filesystem::path file(name);
+  bool inside = !name.empty() && file.is_relative() && file.has_filename();
+  for (const auto& part : file) inside = inside && part != "..";
+  return inside;
+}
 
 // Reads one step, naming the step and the JSON path in every error.
 class StepReader {
@@ -176,6 +184,13 @@ class StepReader {
       if (std::abs(v[0]) > 180 || std::abs(v[1]) > 90)
         Fail(path, "expected a longitude from -180 to 180 and a latitude from -90 to 90", &json);
       step.location = Vector2(v[0], v[1]);
+    } else if (action == "replayTrack") {
+      step.kind = Kind::ReplayTrack;
+      Object(json, path, {"file", "speed"});
+      step.file = String(Member(json, "file", path), path + "/file");
+      if (!InsideFolder(step.file)) Fail(path + "/file", "expected a track file inside the tour folder", &json["file"]);
+      if (json.contains("speed")) step.speed = Number(json["speed"], path + "/speed");
+      if (!(step.speed > 0)) Fail(path + "/speed", "expected a replay speed above 0", &json["speed"]);
     } else if (action == "call") {
       step.kind = Kind::Call;
       Object(json, path, {"target", "method", "arg"});
@@ -191,10 +206,7 @@ class StepReader {
     } else if (action == "screenshot") {
       step.kind = Kind::Screenshot;
       step.file = String(json, path);
-      std::filesystem::path file(step.file);
-      bool inside = !step.file.empty() && file.is_relative() && file.has_filename();
-      for (const auto& part : file) inside = inside && part != "..";
-      if (!inside || file.extension() != ".png")
+      if (!InsideFolder(step.file) || std::filesystem::path(step.file).extension() != ".png")
         Fail(path, "expected a .png file name inside the output folder", &json);
     } else if (action == "dump") {
       step.kind = Kind::Dump;

@@ -48,6 +48,7 @@ struct ScenarioStep {
     Key,
     Gyroscope,
     Location,
+    ReplayTrack,
     Call,
     Set,
     Screenshot,
@@ -72,7 +73,8 @@ struct ScenarioStep {
   std::string member;        // the method or field
   std::optional<Json> value; // the argument, the value set or the value expected
   double tolerance = 0;
-  std::string file;          // Screenshot
+  std::string file;          // Screenshot; ReplayTrack: the track, in the tour folder
+  double speed = 1;          // ReplayTrack
   std::optional<LogLevel> level;
   std::string message;
   bool prefix = false;

@@ -179,6 +179,21 @@ TEST_F(MapRendererTest, PolygonsShowTheirBorderOrAFillWithHolesAndLaterElementsD
   EXPECT_THAT(Pixel(30, 16), LooksLike(Color::blue())) << "the later line over the fill";
 }
 
+TEST_F(MapRendererTest, ZoomedInElementsPaintAcrossCellEdgesAndStackInListOrder) {
+  // The view's centre on a corner of the grid the zoomed-in view is cut into.
+  const glm::dvec2 corner = glm::floor(engine::geo::WebMercator::Project(kLyon) * 16384.0) / 16384.0;
+  map->SetCentre(engine::geo::WebMercator::Unproject(corner));
+  Line({{0, 34}, {64, 34}}, 8, Color::blue());  // north of the edge, 4 px over it
+  DrawnPolygon& patch = Polygon({{40, 10}, {60, 10}, {60, 31.9f}, {40, 31.9f}}, 0, Color::green());
+  patch.SetBackgroundColor(Color::red());  // south of the edge, drawn later
+  Step();
+  EXPECT_THAT(Pixel(16, 31), LooksLike(Color::blue())) << "the line's width reaches into the southern cells";
+  EXPECT_THAT(Pixel(20, 36), LooksLike(Color::blue()));
+  EXPECT_THAT(Pixel(50, 31), LooksLike(Color::red())) << "the later polygon over the line";
+  EXPECT_THAT(Pixel(50, 34), LooksLike(Color::blue()));
+  EXPECT_THAT(Pixel(50, 20), LooksLike(Color::red()));
+}
+
 TEST_F(MapRendererTest, TheBaseLayerShowsDecodedTilesAndTheBackgroundWhereATileIsMissingOrBad) {
   auto tiles = std::make_shared<ColumnTiles>();
   map->SetBaseLayer(tiles);
@@ -214,6 +229,24 @@ TEST_F(MapRendererTest, MarkersDrawAtTheirPointsOverTheDrawnElements) {
   marker.SetEnabled(false);
   Step();
   EXPECT_THAT(Pixel(0, 50), LooksLike(kBackground));
+}
+
+TEST_F(MapRendererTest, MarkersWithoutMeshesShowAsPins) {
+  const GeoPosition spot = map->PositionAt({32, 32});
+  auto& marker = markers->Create(static_cast<float>(spot.longitude), static_cast<float>(spot.latitude));
+  markers->pinColor = Color::green();
+  markers->pinRadius = 6;
+  Step();
+  EXPECT_THAT(Pixel(32, 32), LooksLike(Color::green()));
+  EXPECT_THAT(Pixel(32, 36), LooksLike(Color::green()));
+  EXPECT_THAT(Pixel(32, 39), LooksLike(Color::white())) << "ringed in white";
+  EXPECT_THAT(Pixel(32, 42), LooksLike(kBackground));
+  marker.SetScale(2);
+  Step();
+  EXPECT_THAT(Pixel(32, 42), LooksLike(Color::green()));
+  marker.SetEnabled(false);
+  Step();
+  EXPECT_THAT(Pixel(32, 32), LooksLike(kBackground));
 }
 
 TEST(TileCacheTest, KeepsTheMostRecentlyUsedTilesUpToItsCapacity) {
