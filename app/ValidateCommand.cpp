@@ -1,9 +1,14 @@
 #include "app/ValidateCommand.h"
 
 #include <algorithm>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <tuple>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/geo/Track.h"
+#include "engine/scenario/ScenarioScript.h"
 #include "engine/scene/World.h"
 
 namespace promenade {
@@ -24,6 +29,26 @@ void Count(const engine::GameObject& object, Counts& counts) {
 
 std::string Plural(std::size_t count, const std::string& noun, const std::string& nouns = {}) {
   return std::to_string(count) + " " + (count == 1 ? noun : nouns.empty() ? noun + "s" : nouns);
+}
+
+// The demo's files exist (the store checked that); here they must also play.
+void CheckDemo(const engine::AssetStore& store, engine::Problems& problems) {
+  const std::optional<engine::TourDemo>& demo = store.tour().demo;
+  if (!demo) return;
+  try {
+    engine::ScenarioScript::Load(store.folder() / demo->scenario, demo->scenario);
+  } catch (const engine::ScenarioError& error) {
+    problems.push_back({"tour.json", 0, "/demo/scenario", std::string("the scenario does not play: ") + error.what()});
+  }
+  if (demo->track.empty()) return;
+  try {
+    std::ifstream in(store.folder() / demo->track, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    engine::geo::Track::Parse(text.str(), demo->track);
+  } catch (const engine::geo::TrackError& error) {
+    problems.push_back({"tour.json", 0, "/demo/track", std::string("the track does not play: ") + error.what()});
+  }
 }
 
 }  // namespace
@@ -52,6 +77,7 @@ int RunValidate(const std::filesystem::path& tourFolder, std::ostream& out, std:
     media->Release();
   }
 
+  CheckDemo(store, extra);
   engine::Problems problems = store.problems();
   problems.insert(problems.end(), extra.begin(), extra.end());
   // By file, then line: the order an author fixes them in.

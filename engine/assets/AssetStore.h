@@ -34,6 +34,7 @@ struct TourDemo {
   std::string scenario;  // tour-relative path of a scenario script
   std::string track;     // tour-relative path of a GPX or NMEA track; empty: none
   double speed = 1;      // the track's replay pace (2: twice as fast as recorded)
+  bool operator==(const TourDemo&) const = default;
 };
 
 // What tour.json says.

@@ -152,10 +152,10 @@ std::vector<std::uint8_t> EncodePng(const Image& image) {
   png.width = static_cast<png_uint_32>(image.width);
   png.height = static_cast<png_uint_32>(image.height);
   png.format = image.channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+  // One pass into a buffer of the largest possible size: asking for the size
+  // first would compress the picture twice, and demos write many screenshots.
   const auto stride = -static_cast<png_int_32>(image.rowBytes());
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.pixels.data(), stride, nullptr))
-    throw ImageError(std::string("cannot encode PNG: ") + png.message);
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png);
   std::vector<std::uint8_t> bytes(size);
   if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, image.pixels.data(), stride, nullptr))
     throw ImageError(std::string("cannot encode PNG: ") + png.message);

@@ -260,19 +260,20 @@ ScenarioScript ScenarioScript::Parse(const Json& root) {
   return script;
 }
 
-ScenarioScript ScenarioScript::Load(const std::filesystem::path& file) {
+ScenarioScript ScenarioScript::Load(const std::filesystem::path& file, std::string_view shownAs) {
+  const std::string name = shownAs.empty() ? file.string() : std::string(shownAs);
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw ScenarioError(file.string() + ": cannot read the script");
+  if (!in) throw ScenarioError(name + ": cannot read the script");
   std::stringstream text;
   text << in.rdbuf();
   Problems problems;
-  std::optional<reflect::JsonDocument> document = reflect::JsonDocument::Parse(text.str(), file.string(), problems);
+  std::optional<reflect::JsonDocument> document = reflect::JsonDocument::Parse(text.str(), name, problems);
   if (!document) throw ScenarioError(problems.front().ToString());
   try {
     return Parse(document->root);
   } catch (const ScenarioError& error) {
     int line = error.pointer().empty() ? 0 : document->lines.LineOf(error.pointer());
-    throw ScenarioError(file.string() + (line > 0 ? ":" + std::to_string(line) : "") + ": " + error.what(), error.pointer());
+    throw ScenarioError(name + (line > 0 ? ":" + std::to_string(line) : "") + ": " + error.what(), error.pointer());
   }
 }
 

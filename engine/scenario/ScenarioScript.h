@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -88,8 +89,9 @@ struct ScenarioScript {
 
   // Throws ScenarioError.
   static ScenarioScript Parse(const Json& root);
-  // As Parse, with the file and line in the message ("visit.json:12: step 3: ...").
-  static ScenarioScript Load(const std::filesystem::path& file);
+  // As Parse, with the file and line in the message ("visit.json:12: step 3: ...");
+  // `shownAs` names the file there instead of its path (a tour-relative path).
+  static ScenarioScript Load(const std::filesystem::path& file, std::string_view shownAs = {});
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/render/ImageCodec.h"
 #include "tests/app/CommandRunner.h"
@@ -33,11 +35,72 @@ TEST(RunCommand, ShowsTheStartSceneOfATourForTheFramesAsked) {
 
 TEST(RunCommand, RefusesWhatItCannotRun) {
   ScratchFolder scratch("promenade-run-refusals");
-  EXPECT_EQ(RunPromenade({"run"}, scratch.path()).exitCode, 2);
+  EXPECT_EQ(RunPromenade({"run", TourFolder::Fixture("views").string(), "--frames", "0"}, scratch.path()).exitCode, 2);
   EXPECT_EQ(RunPromenade({"run", TourFolder::Fixture("views").string(), "--frames", "none"}, scratch.path()).exitCode, 2);
   auto missing = RunPromenade({"run", (scratch.path() / "no-tour").string(), "--frames", "1"}, scratch.path());
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_NE(missing.err.find("holds no readable tour.json"), std::string::npos) << missing.err;
+}
+
+TEST(RunCommand, HelpListsEveryOption) {
+  ScratchFolder scratch("promenade-run-help");
+  auto result = RunPromenade({"run", "--help"}, scratch.path());
+  EXPECT_EQ(result.exitCode, 0);
+  for (const char* option : {"tour-folder", "--size WxH", "--fullscreen", "--language", "--audience", "--location",
+                             "gpsd[:HOST[:PORT]]", "track:FILE", "none", "--speed", "--frames", "--screenshot", "-o DIR",
+                             "arrow keys", "Escape", "F11"})
+    EXPECT_NE(result.out.find(option), std::string::npos) << option;
+}
+
+TEST(RunCommand, RefusesBadOptionsSayingWhy) {
+  ScratchFolder scratch("promenade-run-options");
+  const std::string views = TourFolder::Fixture("views").string();
+  struct Refusal {
+    std::vector<std::string> arguments;
+    const char* message;
+  };
+  const Refusal refusals[] = {
+      {{views, "--size", "1280"}, "--size takes <width>x<height> in pixels, from 1 to 8192, not \"1280\""},
+      {{views, "--language", "klingon"}, "--language takes fr, en, de, es or it, not \"klingon\""},
+      {{views, "--audience", "teen"}, "--audience takes adult or child"},
+      {{views, "--location", "wifi"}, "--location takes gpsd[:HOST[:PORT]], track:FILE or none"},
+      {{views, "--location", "gpsd:host:"}, "--location takes"},
+      {{views, "--speed", "2"}, "--speed is the pace of a track: give --location track:FILE with it"},
+      {{views, "--location", "track:walk.gpx", "--speed", "-1"}, "--speed takes a replay pace above 0"},
+      {{views, "--screenshot", "a.png"}, "give --frames N with it"},
+      {{views, "--frames"}, "--frames needs a value"},
+      {{views, "--windowed"}, "unknown option --windowed"},
+      {{views, views}, "unexpected argument"},
+      // Checked against the tour, before any window opens.
+      {{views, "--language", "de", "--frames", "1"}, "the tour does not offer GERMAN; it offers FRENCH, ENGLISH"},
+      {{TourFolder::Fixture("walk").string(), "--language", "en", "--frames", "1"},
+       "the tour has no language settings (a Localization asset)"},
+      {{views, "--location", "track:nowhere.gpx", "--frames", "1"}, "no track file"},
+  };
+  for (const Refusal& refusal : refusals) {
+    std::vector<std::string> arguments = {"run"};
+    arguments.insert(arguments.end(), refusal.arguments.begin(), refusal.arguments.end());
+    auto result = RunPromenade(arguments, scratch.path());
+    EXPECT_EQ(result.exitCode, 2) << refusal.message << ": " << result.err;
+    EXPECT_NE(result.err.find(refusal.message), std::string::npos) << result.err;
+  }
+}
+
+TEST(RunCommand, WithoutADisplayItSaysSoAndPlaysTheDemo) {
+  ScratchFolder scratch("promenade-run-headless");
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  auto output = scratch.path() / "demo";
+  auto result = RunPromenade({"run", TourFolder::Fixture("walk").string(), "-o", output.string()}, scratch.path());
+  if (result.err.find("no offscreen graphics") != std::string::npos) GTEST_SKIP() << result.err;
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.err.find("promenade run: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); playing the demo "
+                            "offscreen instead, into " + output.string()),
+            std::string::npos)
+      << result.err;
+  EXPECT_TRUE(std::filesystem::exists(output / "summary.json"));
+  EXPECT_TRUE(std::filesystem::exists(output / "01-start.png"));
 }
 
 }  // namespace

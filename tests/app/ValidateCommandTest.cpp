@@ -52,6 +52,19 @@ TEST(ValidateCommand, ABrokenCopyListsEveryProblemAndFails) {
             "tour \"Small tour\": 3 data assets, 1 medium, 1 scene, 6 objects, 5 components: 4 problems\n");
 }
 
+TEST(ValidateCommand, ADemoThatCannotPlayIsAProblem) {
+  TourFolder tour("walk");
+  tour.Write("scenarios/walk.json", "{\"steps\": [\n  {\"tap\": {\"at\": [1]}}]}");
+  tour.Write("media/walk.gpx", "<gpx version=\"1.1\"></gpx>");
+  Output result = Validate(tour.path());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out,
+            "tour.json: /demo/scenario: the scenario does not play: scenarios/walk.json:2: step 0: /steps/0/tap/at: "
+            "expected a screen point [x, y], found a list\n"
+            "tour.json: /demo/track: the track does not play: media/walk.gpx: no track or route points\n"
+            "tour \"Walk fixture\": 2 data assets, 0 media, 1 scene, 3 objects, 4 components: 2 problems\n");
+}
+
 TEST(ValidateCommand, AFolderWithoutATourCannotBeChecked) {
   TourFolder empty;
   Output result = Validate(empty.path());
