@@ -56,11 +56,11 @@ class MapRenderer {
   std::size_t geometryBuilds() const { return _geometryBuilds; }
 
  private:
-  // What one map keeps from frame to frame.
   struct Cell {
     int x, y;  // in the grid of MapRenderer.cpp's kCellZoom
     std::unique_ptr<Mesh> mesh;
   };
+  // What one map keeps from frame to frame.
   struct MapState {
     MapState(Map& shown, std::size_t tileCacheCapacity);
     ~MapState();

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/geo/MBTiles.h"
+#include "engine/geo/MapBaseLayer.h"
+#include "engine/geo/TileSet.h"
 #include "engine/geo/Map.h"
 #include "engine/geo/WebMercator.h"
 #include "tests/support/WorldTest.h"
@@ -104,6 +106,29 @@ TEST_F(MapBaseLayerTest, TheMapReadsItsVisibleTilesFromTheBaseLayer) {
   const auto tiles = map.VisibleTiles();
   ASSERT_EQ(tiles.size(), 1u);
   EXPECT_EQ(map.baseLayer()->ReadTile(tiles[0].id), (Bytes{0x89, 0x50, 0x4E, 0x47}));
+}
+
+TEST_F(MapBaseLayerTest, TheComponentGivesTheMapATourFilesTilesWhileEnabled) {
+  engine::GameObject& object = world.CreateGameObject("Map");
+  auto& map = object.AddComponent<engine::geo::Map>();
+  engine::geo::TileSet file, missing;
+  file.SetSource("media/map.mbtiles", WriteTiles("component.mbtiles"));
+  missing.SetSource("media/none.mbtiles", TempPath("none.mbtiles"));
+
+  auto& layer = object.AddComponent<engine::geo::MapBaseLayer>();
+  EXPECT_EQ(map.baseLayer(), nullptr) << "no file given";
+  layer.SetEnabled(false);
+  layer.tiles = &file;
+  layer.SetEnabled(true);
+  ASSERT_NE(map.baseLayer(), nullptr);
+  EXPECT_EQ(map.baseLayer()->ReadTile({0, 0, 0}), Bytes{0x00});
+  layer.SetEnabled(false);
+  EXPECT_EQ(map.baseLayer(), nullptr);
+
+  layer.tiles = &missing;
+  layer.SetEnabled(true);
+  EXPECT_EQ(map.baseLayer(), nullptr);
+  EXPECT_TRUE(log.ContainsPrefix(engine::LogLevel::Error, "TileSet : could not load \"media/none.mbtiles\": "));
 }
 
 }  // namespace
