@@ -264,6 +264,7 @@ int Play(const DemoOptions& options, const fs::path& tourFolder, std::ostream& o
   }
   RemoveFormerPictures(options.outputFolder);
   Json summary = {{"tour", store.tour().name},
+                  {"folder", tourFolder.string()},
                   {"scenario", demo->scenario},
                   {"track", track.empty() ? Json(nullptr) : Json(track.string())},
                   {"speed", demo->speed},

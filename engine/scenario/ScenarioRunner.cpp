@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/audio/AudioSettings.h"
 #include "engine/geo/LocationService.h"
 #include "engine/geo/ScriptedLocationSource.h"
 #include "engine/geo/Track.h"
@@ -92,6 +93,9 @@ ScenarioRunner::ScenarioRunner(World& world, Window& window, ScenarioOptions opt
       _uiRenderer(world, _renderer),
       _store(AssetStore::Of(world)) {
   _world.SetClock(_clock);
+  // Sound follows frame time, as everything else in a run: a sound device
+  // would play at its own pace, and a clip's end would come at another frame.
+  _world.State<AudioSettings>().output = AudioOutput::Silent;
 }
 
 ScenarioRunner::~ScenarioRunner() = default;

@@ -41,7 +41,8 @@ struct ScenarioResult {
 class ScenarioRunner {
  public:
   // The window must outlive the runner; the World's clock becomes a manual
-  // one that the runner moves by the frame step.
+  // one that the runner moves by the frame step, and its sound goes to the
+  // silent output, which follows frame time.
   ScenarioRunner(World& world, Window& window, ScenarioOptions options = {});
   ~ScenarioRunner();
   ScenarioRunner(const ScenarioRunner&) = delete;

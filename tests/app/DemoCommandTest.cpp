@@ -120,7 +120,7 @@ TEST_F(DemoCommandTest, WithoutAFolderItPlaysTheDemoTourOfPromenadeTours) {
   unsetenv("PROMENADE_TOURS");
   if (!skipped.empty()) GTEST_SKIP() << skipped;
   EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(Summary()["tour"], "Walk fixture");
+  EXPECT_EQ(Summary()["folder"], (tours.path() / "demo").string());
 }
 
 struct Refusal {

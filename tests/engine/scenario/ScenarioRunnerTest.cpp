@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/geo/LocationService.h"
 #include "engine/input/Input.h"
@@ -117,6 +120,21 @@ TEST_F(ScenarioRunnerTest, ATapOnTheButtonRunsItsStoredCall) {
   EXPECT_TRUE(result.passed());
   EXPECT_EQ(result.stepsRun, 3u);
   EXPECT_TRUE(out.str().empty()) << out.str();
+}
+
+TEST_F(ScenarioRunnerTest, SoundFollowsFrameTimeWhateverTheEnvironmentAsks) {
+  const char* asked = getenv("PROMENADE_AUDIO_OUTPUT");
+  const std::optional<std::string> saved = asked ? std::optional<std::string>(asked) : std::nullopt;
+  setenv("PROMENADE_AUDIO_OUTPUT", "device", 1);
+  engine::LogCapture log;
+  // Where there is no sound device, the device output falls back to silence too, but says so.
+  EXPECT_EQ(engine::AudioSystem::Of(world).output(), engine::AudioOutput::Silent);
+  EXPECT_TRUE(log.Lines(engine::LogLevel::Error).empty()) << log.Lines(engine::LogLevel::Error).front();
+  if (saved) {
+    setenv("PROMENADE_AUDIO_OUTPUT", saved->c_str(), 1);
+  } else {
+    unsetenv("PROMENADE_AUDIO_OUTPUT");
+  }
 }
 
 TEST_F(ScenarioRunnerTest, ATapBesideTheButtonLeavesTheLabel) {
