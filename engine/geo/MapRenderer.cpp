@@ -8,6 +8,7 @@
 
 #include "engine/geo/DrawnLine.h"
 #include "engine/geo/DrawnPolygon.h"
+#include "engine/geo/LocationService.h"
 #include "engine/geo/MapInput.h"
 #include "engine/geo/MarkerManager.h"
 #include "engine/geo/WebMercator.h"
@@ -54,22 +55,24 @@ constexpr double kLargestDrift = 1 << 20;
 // The grid of cells that a zoomed-in view draws only the visible ones of: the
 // tiles of this zoom. Below a cell of kSmallestCell pixels the whole mesh is
 // drawn at once.
-constexpr int kCellZoom = 14;
-constexpr double kSmallestCell = 256;
+constexpr int kCellZoom = 15;
+constexpr double kSmallestCell = 128;
 constexpr long kMostCellsPerElement = 64;
+
+// The device position, where the map has a LocationService that knows it.
+constexpr float kHereRadius = 7;
+constexpr Color kHereColor{0.15f, 0.45f, 0.95f, 1};
 
 // The markers' depth range in pixels either side of the map's plane.
 constexpr float kMarkerDepth = 1000;
 
-Shader& ShapesShader(World& world) {
+// Blending reads back every pixel drawn; shapes that are all opaque skip it.
+Shader& ShapesShader(World& world, bool blend) {
+  const char* name = blend ? MapRenderer::kShapesShaderName : MapRenderer::kOpaqueShapesShaderName;
   ShaderLibrary& library = ShaderLibrary::Of(world);
-  if (Shader* found = library.Find(MapRenderer::kShapesShaderName)) return *found;
-  return library.Register({MapRenderer::kShapesShaderName,
-                           kShapesVertex,
-                           kShapesFragment,
-                           {{"_PixelToClip", ShaderPropertyType::Color}},
-                           CullMode::Off,
-                           true});
+  if (Shader* found = library.Find(name)) return *found;
+  return library.Register(
+      {name, kShapesVertex, kShapesFragment, {{"_PixelToClip", ShaderPropertyType::Color}}, CullMode::Off, blend});
 }
 
 // The viewport in whole pixels, as GL takes it.
@@ -111,7 +114,8 @@ MapRenderer::MapRenderer(World& world, Renderer& renderer, std::size_t tileCache
       _renderer(renderer),
       _overlay(renderer.AddOverlay([this](Renderer& r) { DrawMaps(r); })),
       _tileCacheCapacity(tileCacheCapacity),
-      _shapesMaterial(std::make_unique<Material>(&ShapesShader(world))),
+      _shapesMaterial(std::make_unique<Material>(&ShapesShader(world, true))),
+      _opaqueShapesMaterial(std::make_unique<Material>(&ShapesShader(world, false))),
       _tileMaterial(std::make_unique<Material>(ShaderLibrary::Of(world).Find("Unlit/Texture"))) {
   MapInput::Of(world);
 }
@@ -214,6 +218,8 @@ void MapRenderer::BuildShapes(const Map& map, MapState& state) {
     AddElement(state.geometry, *element);
   }
   Fill(*state.shapes, state.geometry);
+  state.opaque = std::all_of(state.geometry.colors.begin(), state.geometry.colors.end(),
+                             [](const Color& color) { return color.a >= 1; });
   BuildCells(map, state);
   state.listRevision = map.drawingListRevision();
   state.elementCount = map.drawingElements().size();
@@ -269,7 +275,8 @@ Matrix4 MapRenderer::ShapesToClip(const Map& map, const glm::dvec2& origin) {
   toClip[1][1] = static_cast<float>(sy);
   toClip[3][0] = static_cast<float>((middle.x - area.x) * 2.0 / area.width - 1 - centre.x * sx);
   toClip[3][1] = static_cast<float>((middle.y - area.y) * 2.0 / area.height - 1 - centre.y * sy);
-  _shapesMaterial->SetColor("_PixelToClip", Color{2.0f / area.width, 2.0f / area.height, 0, 0});
+  for (Material* material : {_shapesMaterial.get(), _opaqueShapesMaterial.get()})
+    material->SetColor("_PixelToClip", Color{2.0f / area.width, 2.0f / area.height, 0, 0});
   return toClip;
 }
 
@@ -279,8 +286,9 @@ void MapRenderer::DrawShapes(Renderer& renderer, Map& map, MapState& state) {
   const PixelArea area(map.viewport());
   const double size = WebMercator::WorldSize(map.zoom());
   const Matrix4 toClip = ShapesToClip(map, state.geometry.origin());
+  Material& material = state.opaque ? *_opaqueShapesMaterial : *_shapesMaterial;
   if (state.cells.empty() || size / std::exp2(kCellZoom) < kSmallestCell) {
-    renderer.DrawMesh(*state.shapes, 0, *_shapesMaterial, toClip);
+    renderer.DrawMesh(*state.shapes, 0, material, toClip);
     return;
   }
   const double grid = std::exp2(kCellZoom);
@@ -295,23 +303,26 @@ void MapRenderer::DrawShapes(Renderer& renderer, Map& map, MapState& state) {
     const int top = std::min(area.y + area.height, static_cast<int>(std::lround(northWest.y)));
     if (left >= right || bottom >= top) continue;
     glScissor(left, bottom, right - left, top - bottom);
-    renderer.DrawMesh(*cell.mesh, 0, *_shapesMaterial, toClip);
+    renderer.DrawMesh(*cell.mesh, 0, material, toClip);
   }
   glDisable(GL_SCISSOR_TEST);
 }
 
 void MapRenderer::DrawPins(Renderer& renderer, Map& map, MapState& state) {
   const auto* markers = map.GetComponent<MarkerManager>();
-  if (!markers) return;
+  const auto* location = map.GetComponent<LocationService>();
+  std::optional<GeoPosition> here = location && location->isActiveAndEnabled() ? location->position() : std::nullopt;
   // What the pins look like now; their vertex data is rebuilt when it changes.
-  std::vector<float> look{markers->pinColor.r, markers->pinColor.g, markers->pinColor.b, markers->pinColor.a,
-                          markers->pinRadius};
-  for (const auto& marker : markers->markers()) {
-    GameObject* object = marker->instance();
-    if (!marker->enabled() || !object || !object->GetComponentsInChildren<MeshRenderer>().empty()) continue;
-    look.insert(look.end(), {marker->position().x, marker->position().y, marker->scale()});
+  std::vector<float> look;
+  if (markers) {
+    look = {markers->pinColor.r, markers->pinColor.g, markers->pinColor.b, markers->pinColor.a, markers->pinRadius};
+    for (const auto& marker : markers->markers()) {
+      GameObject* object = marker->instance();
+      if (!marker->enabled() || !object || !object->GetComponentsInChildren<MeshRenderer>().empty()) continue;
+      look.insert(look.end(), {marker->position().x, marker->position().y, marker->scale()});
+    }
   }
-  if (look != state.pinLook || state.pins.origin() != state.geometry.origin()) {
+  if (look != state.pinLook || here != state.pinHere || state.pins.origin() != state.geometry.origin()) {
     state.pins.Clear(state.geometry.origin());
     for (std::size_t i = 5; i < look.size(); i += 3) {
       const glm::dvec2 at = WebMercator::Project(GeoPosition{look[i], look[i + 1]});
@@ -319,8 +330,13 @@ void MapRenderer::DrawPins(Renderer& renderer, Map& map, MapState& state) {
       state.pins.AddDot(at, radius + 2, Color::white());
       state.pins.AddDot(at, radius, markers->pinColor);
     }
+    if (here) {
+      state.pins.AddDot(WebMercator::Project(*here), kHereRadius + 2, Color::white());
+      state.pins.AddDot(WebMercator::Project(*here), kHereRadius, kHereColor);
+    }
     Fill(*state.pinMesh, state.pins);
     state.pinLook = std::move(look);
+    state.pinHere = here;
   }
   if (!state.pins.triangles.empty()) renderer.DrawMesh(*state.pinMesh, 0, *_shapesMaterial, ShapesToClip(map, state.pins.origin()));
 }

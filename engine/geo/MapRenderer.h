@@ -5,7 +5,9 @@
 // the background colour, the base layer's tiles at the map's tile zoom, the
 // drawn polygons (fill, then border) and lines in list order, then the
 // markers over them: a marker whose scene object has meshes shows them, any
-// other a round pin (MarkerManager's pinColor and pinRadius).
+// other a round pin (MarkerManager's pinColor and pinRadius); over them the
+// device position as a blue dot, when the map has a LocationService that
+// has reported one.
 //
 // Lines and polygons are batched into one mesh per map. The mesh holds the
 // elements' projected shapes (MapGeometry), so a pan or zoom only changes a
@@ -27,6 +29,7 @@
 // markers on a layer no camera renders when the scene has a camera.
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -46,6 +49,8 @@ class MapRenderer {
  public:
   // Lines and polygons: vertex colours, widened by the offset in _normal.
   static constexpr const char* kShapesShaderName = "Map/Shapes";
+  // The same without blending, for maps whose shapes are all opaque.
+  static constexpr const char* kOpaqueShapesShaderName = "Map/ShapesOpaque";
 
   MapRenderer(World& world, Renderer& renderer, std::size_t tileCacheCapacity = TileCache::kDefaultCapacity);
   ~MapRenderer();
@@ -76,9 +81,11 @@ class MapRenderer {
     std::uint64_t elementRevisions = 0;
     std::size_t elementCount = 0;
     bool built = false;
+    bool opaque = true;  // no shape colour lets what is under it show
     MapGeometry pins;
     std::unique_ptr<Mesh> pinMesh;
     std::vector<float> pinLook;
+    std::optional<GeoPosition> pinHere;
   };
 
   void DrawMaps(Renderer& renderer);
@@ -100,6 +107,7 @@ class MapRenderer {
   Renderer::OverlayId _overlay;
   std::size_t _tileCacheCapacity;
   std::unique_ptr<Material> _shapesMaterial;
+  std::unique_ptr<Material> _opaqueShapesMaterial;
   std::unique_ptr<Material> _tileMaterial;
   std::vector<std::unique_ptr<MapState>> _states;
   std::size_t _geometryBuilds = 0;

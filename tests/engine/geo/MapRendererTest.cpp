@@ -9,7 +9,9 @@
 
 #include "engine/geo/DrawnLine.h"
 #include "engine/geo/DrawnPolygon.h"
+#include "engine/geo/LocationService.h"
 #include "engine/geo/Map.h"
+#include "engine/geo/ScriptedLocationSource.h"
 #include "engine/geo/MapRenderer.h"
 #include "engine/geo/MarkerManager.h"
 #include "engine/geo/TileCache.h"
@@ -247,6 +249,17 @@ TEST_F(MapRendererTest, MarkersWithoutMeshesShowAsPins) {
   marker.SetEnabled(false);
   Step();
   EXPECT_THAT(Pixel(32, 32), LooksLike(kBackground));
+}
+
+TEST_F(MapRendererTest, TheDevicePositionShowsAsADotOnceReported) {
+  auto& location = map->gameObject().AddComponent<engine::geo::LocationService>();
+  location.SetSettings({.source = engine::geo::LocationSettings::Source::Scripted});
+  Step();
+  EXPECT_THAT(Pixel(20, 20), LooksLike(kBackground));
+  dynamic_cast<engine::geo::ScriptedLocationSource&>(*location.source()).Push(map->PositionAt({20, 20}));
+  Step();
+  EXPECT_THAT(Pixel(20, 20), LooksLike(Color{0.15f, 0.45f, 0.95f, 1}));
+  EXPECT_THAT(Pixel(20, 28), LooksLike(Color::white()));
 }
 
 TEST(TileCacheTest, KeepsTheMostRecentlyUsedTilesUpToItsCapacity) {
