@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <iomanip>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -272,10 +273,18 @@ int Play(const DemoOptions& options, const fs::path& tourFolder, std::ostream& o
                   {"size", {options.size.width, options.size.height}}};
   const std::size_t failures = DemoPlayer(runner, lines, out).Play(script, summary);
   const fs::path summaryFile = options.outputFolder / kSummaryFile;
-  std::ofstream(summaryFile) << summary.dump(2) << "\n";
+  std::ofstream file(summaryFile);
+  file << summary.dump(2) << "\n";
+  file.close();
+  if (!file) {
+    err << "promenade demo: cannot write " << summaryFile.string() << "\n";
+    return 2;
+  }
+  std::ostringstream wall;
+  wall << std::fixed << std::setprecision(1) << summary["wallSeconds"].get<double>();
   err << "promenade demo: " << summary["steps"].size() << " steps, " << failures << " failed, "
       << summary["screenshots"].size() << " screenshots and " << kSummaryFile << " in " << options.outputFolder.string()
-      << " (" << summary["frames"].get<std::int64_t>() << " frames in " << summary["wallSeconds"].get<double>() << " s)\n";
+      << " (" << summary["frames"].get<std::int64_t>() << " frames in " << wall.str() << " s)\n";
   return failures == 0 ? 0 : 1;
 }
 

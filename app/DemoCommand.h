@@ -23,8 +23,8 @@ struct DemoOptions {
 };
 
 // Exit status as `scenario`'s: 0 every step passed, 1 a step failed, 2 bad
-// arguments, no tour or no demo in it, a malformed scenario or track, or no
-// offscreen graphics.
+// arguments, no tour or no demo in it, a malformed scenario or track, no
+// offscreen graphics, or an output folder that cannot be written.
 int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err);
 // The arguments after "demo".
 int RunDemoCommand(int argc, char** argv, std::ostream& out, std::ostream& err);

@@ -1,7 +1,9 @@
 #include "engine/assets/AssetStore.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -126,7 +128,7 @@ bool AssetStore::Open(const fs::path& folder) {
 void AssetStore::ReadTourInfo(const Json& root, TourReader& reader) {
   _tour = TourInfo{};
   _tour.name = _folder.filename().string();
-  if (!root.is_object()) return reader.Expected("a tour {\"name\", \"startScene\", \"scenes\", \"languages\", \"assets\"}", root);
+  if (!root.is_object()) return reader.Expected("a tour {\"name\", \"startScene\", \"scenes\", \"languages\", \"assets\", \"residentPanoramas\", \"demo\"}", root);
   for (const auto& [key, value] : root.items()) {
     Scope scope(reader, key);
     if (key == "name") {
@@ -139,10 +141,13 @@ void AssetStore::ReadTourInfo(const Json& root, TourReader& reader) {
       reflect::Read(value, _tour.languages, reader);
     } else if (key == "assets") {
       reflect::Read(value, _tour.assets, reader);
+    } else if (key == "residentPanoramas") {
+      ReadResidentPanoramas(value, reader);
     } else if (key == "demo") {
       _tour.demo = ReadDemo(value, reader);
     } else {
-      reader.Report("unknown key \"" + key + "\" of tour.json; expected name, startScene, scenes, languages, assets, demo");
+      reader.Report("unknown key \"" + key +
+                    "\" of tour.json; expected name, startScene, scenes, languages, assets, residentPanoramas, demo");
     }
   }
   auto& scenes = _tour.scenes;
@@ -150,6 +155,14 @@ void AssetStore::ReadTourInfo(const Json& root, TourReader& reader) {
     std::erase(scenes, _tour.startScene);
     scenes.insert(scenes.begin(), _tour.startScene);
   }
+}
+
+void AssetStore::ReadResidentPanoramas(const Json& value, TourReader& reader) {
+  // A bad value keeps the default rather than, say, turning the budget off.
+  if (!value.is_number_integer() || value.get<std::int64_t>() < 0 ||
+      value.get<std::int64_t>() > std::numeric_limits<int>::max())
+    return reader.Expected("a number of panoramas, 0 (all) or more", value);
+  _tour.residentPanoramas = value.get<int>();
 }
 
 // {"scenario": path, "track": path, "speed": number}; none when it cannot be played.

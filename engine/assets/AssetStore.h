@@ -44,6 +44,7 @@ struct TourInfo {
   std::vector<std::string> scenes;      // every scene of the tour, the start scene first
   std::vector<std::string> languages;   // language member names ("FRENCH")
   std::vector<std::string> assets;      // files and folders of data assets (default: the "assets" folder)
+  std::optional<int> residentPanoramas; // panoramas whose textures stay loaded (0: all); none: the engine's default
   std::optional<TourDemo> demo;         // none unless tour.json has a valid "demo"
 };
 
@@ -141,6 +142,7 @@ class AssetStore {
   struct PendingAsset;  // made, fields not read yet
 
   void ReadTourInfo(const Json& root, TourReader& reader);
+  void ReadResidentPanoramas(const Json& value, TourReader& reader);
   std::optional<TourDemo> ReadDemo(const Json& value, TourReader& reader);
   std::vector<std::string> DataAssetFiles(TourReader& reader);
   std::unique_ptr<reflect::JsonDocument> ReadDocument(const std::string& path, const std::filesystem::path& file);

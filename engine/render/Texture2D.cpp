@@ -140,6 +140,11 @@ void Texture2D::Release() {
   ++_loadTicket;
 }
 
+std::size_t Texture2D::gpuBytes() const {
+  if (!isResident()) return 0;
+  return static_cast<std::size_t>(_width) * _height * ChannelsOf(_format);
+}
+
 Color Texture2D::GetPixel(int x, int y) { return GetPixels(x, y, 1, 1).front(); }
 
 std::vector<Color> Texture2D::GetPixels() {

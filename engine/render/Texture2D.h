@@ -56,6 +56,12 @@ class Texture2D : public Texture {
 
   bool hasPixelsOnCpu() const { return !_pixels.empty(); }
   bool isResident() const { return _gpu.alive(); }
+  // A file texture whose pixels code has not changed: Release loses nothing,
+  // since the file brings the same pixels back.
+  bool isReloadable() const { return _file && !_edited; }
+  // The memory its pixels take now on the CPU and on the GPU.
+  std::size_t cpuBytes() const { return _pixels.pixels.size(); }
+  std::size_t gpuBytes() const;
 
   // Pixel access loads a file texture first. Coordinates out of the texture
   // throw std::out_of_range; blocks are row by row from the bottom-left.

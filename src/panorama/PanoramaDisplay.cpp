@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ShaderLibrary.h"
+#include "engine/render/TextureBudget.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UITween.h"
@@ -70,7 +72,18 @@ void PanoramaDisplay::SetCurrentPanorama() {
   _currentPanorama = _currentPOIVariable ? _currentPOIVariable->AttachedPanorama() : nullptr;
   if (!_currentPanorama || _currentPanorama->FacesCount() <= 0) return Fade(false);
   Fade(true);
+  ReportShownToTextureBudget(*_currentPanorama);
   SetPanoramaTextures();
+}
+
+// Every face set counts, since the slider may reach any of them; the budget
+// then frees the pictures of panoramas shown longest ago.
+void PanoramaDisplay::ReportShownToTextureBudget(const Panorama& panorama) {
+  std::vector<Texture2D*> textures;
+  for (const Panorama::CubeFaces& faces : panorama.faces)
+    for (Texture2D* side : Sides(faces))
+      if (side) textures.push_back(side);
+  engine::TextureBudget::Of(world()).Show(&panorama, textures);
 }
 
 void PanoramaDisplay::UpdateBlend() {

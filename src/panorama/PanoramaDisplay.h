@@ -75,6 +75,7 @@ class PanoramaDisplay : public engine::Component {
   void FetchPanoComponents();
   void UseBlendMaterialByDefault();
   void SetPanoramaTextures();
+  void ReportShownToTextureBudget(const Panorama& panorama);
   // Every texture a face set change hands to the renderer and its materials
   // passes here; secondary none leaves the second textures alone.
   void HandOverTextures(const Panorama::CubeFaces& primary, const Panorama::CubeFaces* secondary);

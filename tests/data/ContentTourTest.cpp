@@ -17,8 +17,7 @@
 #include "src/data/Panorama.h"
 #include "src/data/QuizGame.h"
 #include "src/data/StringVariable.h"
-#include "tests/support/TourFolder.h"
-#include "tests/support/WorldTest.h"
+#include "tests/support/FixtureTourTest.h"
 
 namespace promenade {
 namespace {
@@ -26,20 +25,9 @@ namespace {
 using Type = Content::ContentType;
 using Language = Localization::Language;
 
-class ContentTourTest : public testing::WorldTest {
+class ContentTourTest : public testing::FixtureTourTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(store.Open(testing::TourFolder::Fixture("content-tour")));
-    ASSERT_EQ(store.problems(), engine::Problems{});
-  }
-  template <class T>
-  T& Asset(const char* id) {
-    T* asset = store.Find<T>(id);
-    if (!asset) throw std::logic_error(std::string("no asset ") + id);
-    return *asset;
-  }
-
-  engine::AssetStore& store = engine::AssetStore::Of(world);
+  void SetUp() override { OpenFixture("content-tour"); }
 };
 
 TEST_F(ContentTourTest, HoldsContentsWithTheirTranslationsAndAttachedAssets) {

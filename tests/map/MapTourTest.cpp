@@ -15,28 +15,16 @@
 #include "src/map/GeoJSONLayerVariable.h"
 #include "src/map/LineString.h"
 #include "src/map/Point.h"
-#include "tests/support/TourFolder.h"
-#include "tests/support/WorldTest.h"
+#include "tests/support/FixtureTourTest.h"
 
 namespace promenade {
 namespace {
 
 using engine::geo::JsonValue;
 
-class MapTourTest : public testing::WorldTest {
+class MapTourTest : public testing::FixtureTourTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(store.Open(testing::TourFolder::Fixture("map-tour")));
-    ASSERT_EQ(store.problems(), engine::Problems{});
-  }
-  template <class T>
-  T& Asset(const char* id) {
-    T* asset = store.Find<T>(id);
-    if (!asset) throw std::logic_error(std::string("no asset ") + id);
-    return *asset;
-  }
-
-  engine::AssetStore& store = engine::AssetStore::Of(world);
+  void SetUp() override { OpenFixture("map-tour"); }
 };
 
 TEST_F(MapTourTest, ALayerWithoutStoredFeaturesImportsItsFileWhenTheTourOpens) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/Material.h"
+#include "engine/render/TextureBudget.h"
 #include "tests/panorama/PanoramaTestWorld.h"
 
 namespace promenade {
@@ -178,6 +179,19 @@ TEST_F(PanoramaDisplayTest, ASingleFaceSetMarkedBlendableShowsThatSetAlone) {
   EXPECT_EQ(MainTextures(), Faces("only"));
   EXPECT_EQ(BoundHotspots(), Lines{"h"});
   EXPECT_EQ(log.Lines(engine::LogLevel::Exception), Lines{});
+}
+
+TEST_F(PanoramaDisplayTest, EachPanoramaShownIsReportedToTheTextureBudget) {
+  Start();
+  Panorama& first = MakePanorama({FaceSet("a")}, false);
+  Panorama& second = MakePanorama({FaceSet("b"), FaceSet("c")}, true);
+  Panorama& third = MakePanorama({FaceSet("d")}, false);
+  for (Panorama* shown : {&first, &second, &third}) Choose(MakePOI("poi", shown));
+
+  const auto& budget = engine::TextureBudget::Of(world);
+  EXPECT_FALSE(budget.IsKept(&first)) << "by default the current panorama and one more stay resident";
+  EXPECT_TRUE(budget.IsKept(&second));
+  EXPECT_TRUE(budget.IsKept(&third));
 }
 
 TEST_F(PanoramaDisplayTest, TheFadeDurationStaysWithinItsLimits) {

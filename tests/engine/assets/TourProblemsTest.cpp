@@ -76,6 +76,8 @@ const Case kCases[] = {
     {"unknown scene key", "scenes/main.json", R"({"objects": [{"name": "Good", "colour": 1}]})",
      {"scenes/main.json", 1, "/objects/0/colour",
       "unknown key \"colour\" of a scene object; expected name, active, layer, transform, rect, components, children"}},
+    {"bad tour setting", "tour.json", R"({"startScene": "scenes/main.json", "residentPanoramas": -1})",
+     {"tour.json", 1, "/residentPanoramas", "expected a number of panoramas, 0 (all) or more, found the number -1"}},
     {"missing scene", "tour.json", R"({"startScene": "scenes/main.json"})", {"scenes/gone.json", 0, "", "missing file \"scenes/gone.json\""}},
 };
 
