@@ -48,6 +48,7 @@ TEST_F(WalkTourTest, EachPoisNotificationOpensInTurnAsTheReplayedTrackPassesIt) 
   const engine::ScenarioResult result = runner->Run(engine::ScenarioScript::Load(kSource / "tests/fixtures/tours/walk/scenarios/walk.json"));
   EXPECT_TRUE(result.passed()) << out.str();
   EXPECT_TRUE(ShotMatches("walk-map.png"));
+  EXPECT_TRUE(ShotMatches("walk-notification.png"));
 }
 
 }  // namespace
