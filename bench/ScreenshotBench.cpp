@@ -39,13 +39,13 @@ void BM_EncodeScreenshotPng(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeScreenshotPng)->Unit(benchmark::kMillisecond);
 
-// The walk fixture's screen, drawn and written as the demo writes it.
+// The demo-walk fixture's screen, drawn and written as the demo writes it.
 void BM_ScreenshotStep(benchmark::State& state) {
   engine::Window window({.title = "bench", .width = kWidth, .height = kHeight, .headless = true, .vsync = false});
   engine::World world;
   const auto folder = std::filesystem::temp_directory_path() / "promenade-screenshot-bench";
   engine::ScenarioRunner runner(world, window, {.outputFolder = folder, .out = nullptr});
-  if (auto error = runner.Open(std::filesystem::path(PROMENADE_SOURCE_DIR) / "tests/fixtures/tours/walk")) {
+  if (auto error = runner.Open(std::filesystem::path(PROMENADE_SOURCE_DIR) / "tests/fixtures/tours/demo-walk")) {
     state.SkipWithError(error->c_str());
     return;
   }

@@ -1,4 +1,4 @@
-// promenade demo on the walk fixture: a track replayed at ten times its pace
+// promenade demo on the demo-walk fixture: a track replayed at ten times its pace
 // brings the walker to a place; the scenario checks the proximity notice and
 // takes two pictures, numbered in the output folder beside summary.json.
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ class DemoCommandTest : public ::testing::Test {
 
   ScratchFolder scratch{"promenade-demo"};
   fs::path output = scratch.path() / "out";
-  std::string walk = TourFolder::Fixture("walk").string();
+  std::string walk = TourFolder::Fixture("demo-walk").string();
   std::string skipped;
 };
 
@@ -62,13 +62,13 @@ TEST_F(DemoCommandTest, PlaysTheToursDemoIntoNumberedPicturesAndASummary) {
   ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
 
   const engine::Json summary = Summary();
-  EXPECT_EQ(summary["tour"], "Walk fixture");
+  EXPECT_EQ(summary["tour"], "Demo walk fixture");
   EXPECT_EQ(summary["passed"], true);
   EXPECT_EQ(summary["failures"], 0);
   EXPECT_EQ(summary["screenshots"], engine::Json::parse(R"(["01-start.png", "02-arrived.png"])"));
   EXPECT_EQ(Names(summary["steps"], "name"),
-            (std::vector<std::string>{"the walk begins far from the place", "expect", "screenshot 01-start.png",
-                                      "four seconds later the walker has arrived", "expect", "arrived"}));
+            (std::vector<std::string>{"far from the gate at first", "expect", "screenshot 01-start.png",
+                                      "four seconds on, the gate is reached", "expect", "at the gate"}));
   EXPECT_EQ(Names(summary["steps"], "screenshot"),
             (std::vector<std::string>{"", "", "01-start.png", "", "", "02-arrived.png"}));
   std::int64_t frames = 0;
@@ -97,7 +97,7 @@ TEST_F(DemoCommandTest, PlaysTheToursDemoIntoNumberedPicturesAndASummary) {
 
 TEST_F(DemoCommandTest, AGivenTrackReplacesTheToursAndAFailedCheckFailsTheDemo) {
   auto result = Promenade({"demo", walk, "-o", output.string(), "--track",
-                           (TourFolder::Fixture("walk") / "media" / "elsewhere.gpx").string()});
+                           (TourFolder::Fixture("demo-walk") / "media" / "far-away.gpx").string()});
   if (!skipped.empty()) GTEST_SKIP() << skipped;
   EXPECT_EQ(result.exitCode, 1) << result.err;
   const engine::Json summary = Summary();
@@ -125,7 +125,7 @@ TEST_F(DemoCommandTest, WithoutAFolderItPlaysTheDemoTourOfPromenadeTours) {
 
 struct Refusal {
   const char* what;
-  std::vector<std::string> arguments;  // after "demo"; WALK is the walk fixture
+  std::vector<std::string> arguments;  // after "demo"; WALK is the demo-walk fixture
   const char* message;
 };
 

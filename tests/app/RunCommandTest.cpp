@@ -73,7 +73,7 @@ TEST(RunCommand, RefusesBadOptionsSayingWhy) {
       {{views, views}, "unexpected argument"},
       // Checked against the tour, before any window opens.
       {{views, "--language", "de", "--frames", "1"}, "the tour does not offer GERMAN; it offers FRENCH, ENGLISH"},
-      {{TourFolder::Fixture("walk").string(), "--language", "en", "--frames", "1"},
+      {{TourFolder::Fixture("demo-walk").string(), "--language", "en", "--frames", "1"},
        "the tour has no language settings (a Localization asset)"},
       {{views, "--location", "track:nowhere.gpx", "--frames", "1"}, "no track file"},
   };
@@ -92,7 +92,7 @@ TEST(RunCommand, WithoutADisplayItSaysSoAndPlaysTheDemo) {
   unsetenv("WAYLAND_DISPLAY");
   setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   auto output = scratch.path() / "demo";
-  auto result = RunPromenade({"run", TourFolder::Fixture("walk").string(), "-o", output.string()}, scratch.path());
+  auto result = RunPromenade({"run", TourFolder::Fixture("demo-walk").string(), "-o", output.string()}, scratch.path());
   if (result.err.find("no offscreen graphics") != std::string::npos) GTEST_SKIP() << result.err;
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_NE(result.err.find("promenade run: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); playing the demo "

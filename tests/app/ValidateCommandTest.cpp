@@ -53,16 +53,16 @@ TEST(ValidateCommand, ABrokenCopyListsEveryProblemAndFails) {
 }
 
 TEST(ValidateCommand, ADemoThatCannotPlayIsAProblem) {
-  TourFolder tour("walk");
-  tour.Write("scenarios/walk.json", "{\"steps\": [\n  {\"tap\": {\"at\": [1]}}]}");
-  tour.Write("media/walk.gpx", "<gpx version=\"1.1\"></gpx>");
+  TourFolder tour("demo-walk");
+  tour.Write("scenarios/arrival.json", "{\"steps\": [\n  {\"tap\": {\"at\": [1]}}]}");
+  tour.Write("media/to-the-gate.gpx", "<gpx version=\"1.1\"></gpx>");
   Output result = Validate(tour.path());
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out,
-            "tour.json: /demo/scenario: the scenario does not play: scenarios/walk.json:2: step 0: /steps/0/tap/at: "
+            "tour.json: /demo/scenario: the scenario does not play: scenarios/arrival.json:2: step 0: /steps/0/tap/at: "
             "expected a screen point [x, y], found a list\n"
-            "tour.json: /demo/track: the track does not play: media/walk.gpx: no track or route points\n"
-            "tour \"Walk fixture\": 2 data assets, 0 media, 1 scene, 3 objects, 4 components: 2 problems\n");
+            "tour.json: /demo/track: the track does not play: media/to-the-gate.gpx: no track or route points\n"
+            "tour \"Demo walk fixture\": 2 data assets, 0 media, 1 scene, 3 objects, 4 components: 2 problems\n");
 }
 
 TEST(ValidateCommand, AFolderWithoutATourCannotBeChecked) {
