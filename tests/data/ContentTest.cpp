@@ -5,7 +5,9 @@
 
 #include "src/data/Content.h"
 #include "src/data/ContentGroup.h"
+#include "src/data/ContentGroupVariable.h"
 #include "src/data/ContentVariable.h"
+#include "src/data/Event.h"
 #include "src/data/Panorama.h"
 #include "src/data/QuizGame.h"
 #include "tests/data/DataFixture.h"
@@ -121,6 +123,30 @@ TEST_F(ContentTest, AttachedAssetsOfAnotherKindAreReportedAndReadAsNone) {
             (std::vector<std::string>{"ContentVariable : Asset attached to poi-1 isn't of type Panorama",
                                       "ContentVariable : Asset attached to poi-1 isn't of type QuizGame",
                                       "ContentVariable : Asset attached to poi-1 isn't of type TextAsset"}));
+}
+
+TEST_F(ContentTest, AGroupVariableTakesTheGroupAttachedToTheContentOfAnotherVariable) {
+  ContentGroup group;
+  Content hotspot;
+  hotspot.id = "hs-fontaine";
+  hotspot._localizedAsset.SetDefault(engine::Ref<engine::Object>(group));
+  Event changed;
+  changed.SetName("OnGroupChanged");
+  changed.debug = true;
+  ContentGroupVariable currentGroup;
+  currentGroup.SetOnValueChanged(engine::Ref<Event>(changed));
+
+  current.SetValue(hotspot);
+  currentGroup.SetValueFromAttachedGroup(&current);
+  EXPECT_EQ(currentGroup.Value().get(), &group);
+
+  current.SetValue(poi);  // its asset is a panorama: the group variable is emptied, the fault named
+  currentGroup.SetValueFromAttachedGroup(&current);
+  EXPECT_FALSE(currentGroup.Value());
+  currentGroup.SetValueFromAttachedGroup(nullptr);  // a reference that is gone changes nothing
+  EXPECT_EQ(log.Lines(engine::LogLevel::Info), std::vector<std::string>(2, "Event OnGroupChanged raised"));
+  EXPECT_EQ(log.Lines(engine::LogLevel::Error),
+            std::vector<std::string>{"ContentVariable : Asset attached to poi-1 isn't of type ContentGroup"});
 }
 
 TEST_F(ContentTest, NormalisesAllFiveTranslatedFields) {
