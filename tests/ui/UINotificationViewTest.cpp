@@ -34,13 +34,6 @@ class UINotificationViewTest : public ViewTest {
     Step();
   }
 
-  Event& Listened(Event& event, const std::string& name) {
-    auto& listener = world.CreateGameObject(name, nullptr, false).AddComponent<EventListener>();
-    listener.listenedEvent = &event;
-    listener.response.AddListener([this, name] { raised.push_back(name); });
-    listener.gameObject().SetActive(true);
-    return event;
-  }
   ResponseHolder& Holder(const std::string& name) {
     auto& holder = world.CreateGameObject(name).AddComponent<ResponseHolder>();
     holder.response.AddListener([this, name] { raised.push_back(name); });
@@ -57,7 +50,6 @@ class UINotificationViewTest : public ViewTest {
   Event showPanorama, showFullscreenSprite;
   ContentVariable closestPOI;
   UINotificationView& view;
-  Lines raised;
 };
 
 TEST_F(UINotificationViewTest, RunsThePOIsResponseThenRaisesExactlyOneEvent) {

@@ -36,13 +36,6 @@ class UIQuizButtonTest : public ViewTest {
     Step();
   }
 
-  Event& Listened(Event& event, const std::string& name) {
-    auto& listener = world.CreateGameObject(name, nullptr, false).AddComponent<EventListener>();
-    listener.listenedEvent = &event;
-    listener.response.AddListener([this, name] { raised.push_back(name); });
-    listener.gameObject().SetActive(true);
-    return event;
-  }
   void SetUpAt(Audience audience, Content& poi) {
     Content::SetCurrentAudience(audience);
     currentPOI.SetValue(&poi);
@@ -60,7 +53,6 @@ class UIQuizButtonTest : public ViewTest {
   ContentVariable currentPOI;
   UIQuizButton& view;
   engine::ui::Button* button = nullptr;
-  Lines raised;
 };
 
 struct OfferCase {

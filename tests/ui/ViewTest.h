@@ -11,6 +11,8 @@
 #include "engine/ui/Text.h"
 #include "src/data/Content.h"
 #include "src/data/ContentGroup.h"
+#include "src/data/Event.h"
+#include "src/data/EventListener.h"
 #include "src/data/Localization.h"
 #include "src/ui/UIContentEntry.h"
 #include "src/ui/UIView.h"
@@ -77,8 +79,18 @@ class ViewTest : public UITest {
     return entry.transform().Find("Check")->gameObject().activeSelf();
   }
 
+  // The event, with a listener that adds the name to `raised` each time it runs.
+  Event& Listened(Event& event, const std::string& name) {
+    auto& listener = world.CreateGameObject(name, nullptr, false).AddComponent<EventListener>();
+    listener.listenedEvent = &event;
+    listener.response.AddListener([this, name] { raised.push_back(name); });
+    listener.gameObject().SetActive(true);
+    return event;
+  }
+
   Localization localization;
   engine::GameObject* templates = nullptr;
+  std::vector<std::string> raised;
   std::deque<Content> contents;
   std::deque<ContentGroup> groups;
 };
