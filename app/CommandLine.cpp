@@ -44,6 +44,12 @@ std::optional<double> ParsePositive(std::string_view text) {
   return value;
 }
 
+bool AsksForHelp(int argc, char** argv) {
+  for (int i = 0; i < argc; ++i)
+    if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") return true;
+  return false;
+}
+
 std::string ArgumentProblem(std::string_view argument, std::initializer_list<std::string_view> valued) {
   const std::string text(argument);
   for (std::string_view option : valued)

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "app/DefaultTour.h"
 #include "app/GraphicsDrivers.h"
 #include "app/KeyboardShortcuts.h"
@@ -313,19 +314,8 @@ int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
 }
 
 int RunDemoCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
-  for (int i = 0; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
-      out << kUsage;
-      return 0;
-    }
-  }
-  std::string problem;
-  std::optional<DemoOptions> options = Parse(argc, argv, problem);
-  if (!options) {
-    err << "promenade demo: " << problem << "\n\n" << kUsage;
-    return 2;
-  }
-  return RunDemo(*options, out, err);
+  return RunCommandLine("demo", kUsage, argc, argv, out, err, Parse,
+                        [&](const DemoOptions& options) { return RunDemo(options, out, err); });
 }
 
 }  // namespace promenade

@@ -273,22 +273,9 @@ int Run(const RunOptions& options, const fs::path& tourFolder, std::ostream& err
   return store.problems().empty() ? 0 : 1;
 }
 
-}  // namespace
-
-int RunTour(int argc, char** argv, std::ostream& out, std::ostream& err) {
-  for (int i = 0; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
-      out << kUsage;
-      return 0;
-    }
-  }
-  std::string problem;
-  std::optional<RunOptions> options = Parse(argc, argv, problem);
-  if (!options) {
-    err << "promenade run: " << problem << "\n\n" << kUsage;
-    return 2;
-  }
-  fs::path tourFolder = options->tourFolder;
+// The window, or the demo offscreen when there is no display.
+int RunOrDemo(const RunOptions& options, std::ostream& out, std::ostream& err) {
+  fs::path tourFolder = options.tourFolder;
   if (tourFolder.empty()) {
     TourLookup lookup = FindDefaultTour();
     if (!lookup.found) {
@@ -297,13 +284,20 @@ int RunTour(int argc, char** argv, std::ostream& out, std::ostream& err) {
     }
     tourFolder = *lookup.found;
   }
-  if (options->frames == 0 && !engine::Window::HasDisplay()) {
+  if (options.frames == 0 && !engine::Window::HasDisplay()) {
     err << "promenade run: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); playing the demo offscreen "
            "instead, into "
-        << options->demoOutput.string() << "\n";
-    return RunDemo({.tourFolder = tourFolder, .outputFolder = options->demoOutput, .track = {}, .size = options->size}, out, err);
+        << options.demoOutput.string() << "\n";
+    return RunDemo({.tourFolder = tourFolder, .outputFolder = options.demoOutput, .track = {}, .size = options.size}, out, err);
   }
-  return Run(*options, tourFolder, err);
+  return Run(options, tourFolder, err);
+}
+
+}  // namespace
+
+int RunTour(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  return RunCommandLine("run", kUsage, argc, argv, out, err, Parse,
+                        [&](const RunOptions& options) { return RunOrDemo(options, out, err); });
 }
 
 }  // namespace promenade
