@@ -62,7 +62,7 @@ constexpr long kMostCellsPerElement = 64;
 // From this zoom on the shapes are drawn as they are; below it, at each
 // integer zoom, simplified to kDetailPixels (a view between two integer zooms
 // uses the lower one's, so strays by twice that at most).
-constexpr int kFullDetailZoom = 16;
+constexpr int kFullDetailZoom = 14;
 constexpr double kDetailPixels = 1;
 
 int DetailLevel(double zoom) {

@@ -13,15 +13,16 @@
 // The mesh holds the elements' projected shapes (MapGeometry), so a pan or
 // zoom only changes a matrix; the vertex data is rebuilt when an element is
 // added, removed or changed, or when the view has moved so far that 32-bit
-// floats would lose precision. Street level shows the shapes as they are;
-// further out, each integer zoom has its own mesh, built when the view first
-// reaches it, of the shapes simplified to within a pixel at that zoom
-// (shapes smaller than that become dots), as fewer vertices draw faster. Zoomed out, the whole mesh is one draw call. Zoomed in, only the
-// cells of a fixed grid that lie in view are drawn, one mesh and draw call
-// each, clipped to the cell: a cell holds every element that may paint in it,
-// in list order, so stacking stays right across cell edges. (An element
-// spanning very many cells turns the cells off for its map.) Tiles are
-// decoded once into a bounded TileCache.
+// floats would lose precision. From zoom 14 on the shapes are drawn as they
+// are, and only the cells of a fixed grid that lie in view are drawn, one
+// mesh and draw call each, clipped to the cell: a cell holds every element
+// that may paint in it, in list order, so stacking stays right across cell
+// edges. (An element spanning very many cells turns the cells off for its
+// map.) Further out the whole mesh is one draw call, and each integer zoom
+// has its own, built when the view first reaches it, of the shapes
+// simplified to within a pixel at that zoom (shapes smaller than that become
+// dots): fewer vertices draw faster. Tiles are decoded once into a bounded
+// TileCache.
 // Making a MapRenderer also makes the World's MapInput.
 //
 // Markers are screen-facing: the MarkerManager places each marker's object at

@@ -177,7 +177,7 @@ TEST_F(MapRendererTest, ZoomedOutEachIntegerZoomBuildsItsShapesOnceAndTinyShapes
     bool builds;  // the first view at this level of detail
   };
   std::size_t builds = maps->geometryBuilds();
-  for (const auto& [zoom, first] : {Visit{10.5, false}, {11, true}, {11.9, false}, {10, false}, {16, true}, {17.5, false}, {12, true}}) {
+  for (const auto& [zoom, first] : {Visit{10.5, false}, {11, true}, {11.9, false}, {10, false}, {14, true}, {17.5, false}, {12, true}}) {
     map->SetZoom(zoom);
     Step();
     builds += first ? 1 : 0;
