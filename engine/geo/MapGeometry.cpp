@@ -24,6 +24,13 @@ double SignedArea(const std::vector<glm::dvec2>& ring) {
 }
 
 // Inside the counter-clockwise triangle abc or on its edges.
+double DistanceToSegment(const glm::dvec2& p, const glm::dvec2& a, const glm::dvec2& b) {
+  const glm::dvec2 ab = b - a;
+  const double length2 = glm::dot(ab, ab);
+  const double t = length2 > 0 ? std::clamp(glm::dot(p - a, ab) / length2, 0.0, 1.0) : 0.0;
+  return glm::distance(p, a + t * ab);
+}
+
 bool InsideOrOn(const glm::dvec2& p, const glm::dvec2& a, const glm::dvec2& b, const glm::dvec2& c) {
   return Cross(b - a, p - a) >= 0 && Cross(c - b, p - b) >= 0 && Cross(a - c, p - c) >= 0;
 }
@@ -84,8 +91,9 @@ std::vector<int> Triangulate(const std::vector<glm::dvec2>& outline) {
 
 }  // namespace
 
-void MapGeometry::Clear(const glm::dvec2& origin) {
+void MapGeometry::Clear(const glm::dvec2& origin, double tolerance) {
   _origin = origin;
+  _tolerance = tolerance;
   positions.clear();
   offsets.clear();
   colors.clear();
@@ -117,6 +125,31 @@ std::vector<std::vector<glm::dvec2>> MapGeometry::Rings(std::span<const glm::dve
   return rings;
 }
 
+std::vector<glm::dvec2> MapGeometry::Simplify(const std::vector<glm::dvec2>& points, double tolerance, bool closed) {
+  if (tolerance <= 0 || points.size() < 2 || (points.size() < 3 && !closed)) return points;
+  std::vector<glm::dvec2> path = points;
+  if (closed) path.push_back(points.front());
+  std::vector<bool> keep(path.size(), false);
+  keep.front() = keep.back() = true;
+  std::vector<std::pair<std::size_t, std::size_t>> spans{{0, path.size() - 1}};
+  while (!spans.empty()) {
+    const auto [a, b] = spans.back();
+    spans.pop_back();
+    double farthest = tolerance;
+    std::size_t at = a;
+    for (std::size_t i = a + 1; i < b; ++i)
+      if (const double d = DistanceToSegment(path[i], path[a], path[b]); d > farthest) farthest = d, at = i;
+    if (at == a) continue;
+    keep[at] = true;
+    spans.insert(spans.end(), {{a, at}, {at, b}});
+  }
+  std::vector<glm::dvec2> kept;
+  for (std::size_t i = 0; i < path.size(); ++i)
+    if (keep[i] && (kept.empty() || kept.back() != path[i])) kept.push_back(path[i]);
+  if (closed && kept.size() > 1) kept.pop_back();  // the first again
+  return kept;
+}
+
 int MapGeometry::AddVertex(const glm::dvec2& local, const glm::dvec2& offset, const Color& color) {
   positions.emplace_back(static_cast<float>(local.x), static_cast<float>(local.y), 0.0f);
   offsets.emplace_back(static_cast<float>(offset.x), static_cast<float>(offset.y), 0.0f);
@@ -124,9 +157,20 @@ int MapGeometry::AddVertex(const glm::dvec2& local, const glm::dvec2& offset, co
   return static_cast<int>(positions.size()) - 1;
 }
 
-void MapGeometry::AddStrip(const std::vector<glm::dvec2>& points, bool closed, float width, const Color& color) {
+void MapGeometry::AddSquare(const glm::dvec2& local, float side, const Color& color) {
+  const double half = side / 2.0;
+  const int first = AddVertex(local, {-half, -half}, color);
+  AddVertex(local, {-half, half}, color);
+  AddVertex(local, {half, half}, color);
+  AddVertex(local, {half, -half}, color);
+  triangles.insert(triangles.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+}
+
+void MapGeometry::AddStrip(const std::vector<glm::dvec2>& path, bool closed, float width, const Color& color) {
+  if (path.size() < 2 || width <= 0 || color.a <= 0) return;
+  const std::vector<glm::dvec2> points = Simplify(path, _tolerance, closed);
   const std::size_t n = points.size();
-  if (n < 2 || width <= 0 || color.a <= 0) return;
+  if (n < 2) return AddSquare(points.front(), width, color);
   const double half = width / 2.0;
   auto normalOf = [&](std::size_t from) {  // of the segment from point `from` to the next
     return LeftNormal(glm::normalize(points[(from + 1) % n] - points[from]));
@@ -175,8 +219,16 @@ void MapGeometry::AddDot(const glm::dvec2& projected, float radius, const Color&
 void MapGeometry::AddFill(std::span<const glm::dvec2> projected, const Color& color) {
   if (color.a <= 0) return;
   std::vector<std::vector<glm::dvec2>> rings;
-  for (const auto& ring : Rings(projected))
-    if (auto local = Local(ring); local.size() >= 3) rings.push_back(std::move(local));
+  for (const auto& ring : Rings(projected)) {
+    const auto local = Local(ring);
+    if (local.size() < 3) continue;
+    auto kept = Simplify(local, _tolerance, true);
+    if (kept.size() >= 3) {
+      rings.push_back(std::move(kept));
+    } else if (rings.empty()) {  // the outline itself is within the tolerance
+      return AddSquare(kept.front(), 1, color);
+    }
+  }
   if (rings.empty()) return;
   const std::vector<glm::dvec2> outline = JoinHoles(std::move(rings));
   const int first = static_cast<int>(positions.size());

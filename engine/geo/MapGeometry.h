@@ -17,11 +17,17 @@ namespace engine::geo {
 
 class MapGeometry {
  public:
-  explicit MapGeometry(const glm::dvec2& origin = {0.5, 0.5}) : _origin(origin) {}
+  explicit MapGeometry(const glm::dvec2& origin = {0.5, 0.5}, double tolerance = 0)
+      : _origin(origin), _tolerance(tolerance) {}
 
   // The projected point (WebMercator::Project) the positions count from.
   const glm::dvec2& origin() const { return _origin; }
-  void Clear(const glm::dvec2& origin);
+  // How far (in projected units) shapes added from now on may stray from
+  // their positions: zoomed out, a pixel's worth of corners costs vertices
+  // and shows nothing. A shape that fits within it is drawn as a square dot
+  // (its width across; a fill's, one pixel) so that it still shows.
+  double tolerance() const { return _tolerance; }
+  void Clear(const glm::dvec2& origin, double tolerance = 0);
 
   // An open polyline of projected points, `width` pixels wide, its corners
   // mitred (very sharp ones cut short).
@@ -39,6 +45,11 @@ class MapGeometry {
   // rest is a ring of its own. The closing repeat is dropped.
   static std::vector<std::vector<glm::dvec2>> Rings(std::span<const glm::dvec2> projected);
 
+  // The fewest of the points, first and last kept, such that none left out
+  // lies farther than `tolerance` from the path through those kept
+  // (Douglas-Peucker). A closed path ends at its first point again.
+  static std::vector<glm::dvec2> Simplify(const std::vector<glm::dvec2>& points, double tolerance, bool closed);
+
   std::vector<Vector3> positions;
   std::vector<Vector3> offsets;  // pixels, x east, y north
   std::vector<Color> colors;
@@ -47,10 +58,12 @@ class MapGeometry {
  private:
   // Points relative to the origin, north up, without repeats in a row.
   std::vector<glm::dvec2> Local(std::span<const glm::dvec2> projected) const;
-  void AddStrip(const std::vector<glm::dvec2>& points, bool closed, float width, const Color& color);
+  void AddStrip(const std::vector<glm::dvec2>& path, bool closed, float width, const Color& color);
+  void AddSquare(const glm::dvec2& local, float side, const Color& color);
   int AddVertex(const glm::dvec2& local, const glm::dvec2& offset, const Color& color);
 
   glm::dvec2 _origin;
+  double _tolerance;
 };
 
 }  // namespace engine::geo

@@ -59,6 +59,19 @@ constexpr int kCellZoom = 15;
 constexpr double kSmallestCell = 128;
 constexpr long kMostCellsPerElement = 64;
 
+// From this zoom on the shapes are drawn as they are; below it, at each
+// integer zoom, simplified to kDetailPixels (a view between two integer zooms
+// uses the lower one's, so strays by twice that at most).
+constexpr int kFullDetailZoom = 14;
+constexpr double kDetailPixels = 1;
+
+int DetailLevel(double zoom) {
+  return zoom >= kFullDetailZoom ? kFullDetailZoom : std::max(0, static_cast<int>(std::floor(zoom)));
+}
+double ToleranceAt(int level) {
+  return level >= kFullDetailZoom ? 0 : kDetailPixels / WebMercator::WorldSize(level);
+}
+
 // The device position, where the map has a LocationService that knows it.
 constexpr float kHereRadius = 7;
 constexpr Color kHereColor{0.15f, 0.45f, 0.95f, 1};
@@ -123,13 +136,14 @@ MapRenderer::MapRenderer(World& world, Renderer& renderer, std::size_t tileCache
 MapRenderer::~MapRenderer() { _renderer.RemoveOverlay(_overlay); }
 
 MapRenderer::MapState::MapState(Map& shown, std::size_t tileCacheCapacity)
-    : map(shown),
-      tiles(tileCacheCapacity),
-      tileMesh(std::make_unique<Mesh>()),
-      shapes(std::make_unique<Mesh>()),
-      pinMesh(std::make_unique<Mesh>()) {}
+    : map(shown), tiles(tileCacheCapacity), tileMesh(std::make_unique<Mesh>()), pinMesh(std::make_unique<Mesh>()) {}
 
 MapRenderer::MapState::~MapState() = default;
+
+MapRenderer::Detail::Detail(int zoomLevel, const glm::dvec2& origin, double tolerance)
+    : level(zoomLevel), shapes(std::make_unique<Mesh>()), geometry(origin, tolerance) {}
+
+MapRenderer::Detail::~Detail() = default;
 
 MapRenderer::MapState& MapRenderer::StateOf(Map& map) {
   for (auto& state : _states)
@@ -206,29 +220,36 @@ bool MapRenderer::ShapesOutdated(const Map& map, const MapState& state) const {
   for (const auto& element : map.drawingElements()) revisions += element->revision();
   if (revisions != state.elementRevisions) return true;
   const glm::dvec2 centre = WebMercator::Project(map.centre());
-  const glm::dvec2 drift{WrapUnitDelta(centre.x - state.geometry.origin().x), centre.y - state.geometry.origin().y};
+  const glm::dvec2 drift{WrapUnitDelta(centre.x - state.origin.x), centre.y - state.origin.y};
   return std::max(std::abs(drift.x), std::abs(drift.y)) * WebMercator::WorldSize(map.zoom()) > kLargestDrift;
 }
 
-void MapRenderer::BuildShapes(const Map& map, MapState& state) {
-  state.geometry.Clear(WebMercator::Project(map.centre()));
+void MapRenderer::ResetShapes(const Map& map, MapState& state) {
+  state.details.clear();
+  state.origin = WebMercator::Project(map.centre());
   state.elementRevisions = 0;
-  for (const auto& element : map.drawingElements()) {
-    state.elementRevisions += element->revision();
-    AddElement(state.geometry, *element);
-  }
-  Fill(*state.shapes, state.geometry);
-  state.opaque = std::all_of(state.geometry.colors.begin(), state.geometry.colors.end(),
-                             [](const Color& color) { return color.a >= 1; });
-  BuildCells(map, state);
+  for (const auto& element : map.drawingElements()) state.elementRevisions += element->revision();
   state.listRevision = map.drawingListRevision();
   state.elementCount = map.drawingElements().size();
   state.built = true;
-  ++_geometryBuilds;
 }
 
-void MapRenderer::BuildCells(const Map& map, MapState& state) {
-  state.cells.clear();
+MapRenderer::Detail& MapRenderer::DetailFor(const Map& map, MapState& state) {
+  if (ShapesOutdated(map, state)) ResetShapes(map, state);
+  const int level = DetailLevel(map.zoom());
+  for (auto& detail : state.details)
+    if (detail->level == level) return *detail;
+  Detail& detail = *state.details.emplace_back(std::make_unique<Detail>(level, state.origin, ToleranceAt(level)));
+  for (const auto& element : map.drawingElements()) AddElement(detail.geometry, *element);
+  Fill(*detail.shapes, detail.geometry);
+  detail.opaque = std::all_of(detail.geometry.colors.begin(), detail.geometry.colors.end(),
+                              [](const Color& color) { return color.a >= 1; });
+  ++_geometryBuilds;
+  return detail;
+}
+
+void MapRenderer::BuildCells(const Map& map, Detail& detail) {
+  detail.cellsBuilt = true;
   const double grid = std::exp2(kCellZoom);
   std::map<std::pair<int, int>, std::vector<const DrawingElement*>> byCell;
   for (const auto& element : map.drawingElements()) {
@@ -253,12 +274,12 @@ void MapRenderer::BuildCells(const Map& map, MapState& state) {
   }
   MapGeometry geometry;
   for (const auto& [at, elements] : byCell) {
-    geometry.Clear(state.geometry.origin());
+    geometry.Clear(detail.geometry.origin(), detail.geometry.tolerance());
     for (const DrawingElement* element : elements) AddElement(geometry, *element);
     if (geometry.triangles.empty()) continue;
     auto mesh = std::make_unique<Mesh>();
     Fill(*mesh, geometry);
-    state.cells.push_back({at.first, at.second, std::move(mesh)});
+    detail.cells.push_back({at.first, at.second, std::move(mesh)});
   }
 }
 
@@ -281,19 +302,21 @@ Matrix4 MapRenderer::ShapesToClip(const Map& map, const glm::dvec2& origin) {
 }
 
 void MapRenderer::DrawShapes(Renderer& renderer, Map& map, MapState& state) {
-  if (ShapesOutdated(map, state)) BuildShapes(map, state);
-  if (state.geometry.triangles.empty()) return;
+  Detail& detail = DetailFor(map, state);
+  if (detail.geometry.triangles.empty()) return;
   const PixelArea area(map.viewport());
   const double size = WebMercator::WorldSize(map.zoom());
-  const Matrix4 toClip = ShapesToClip(map, state.geometry.origin());
-  Material& material = state.opaque ? *_opaqueShapesMaterial : *_shapesMaterial;
-  if (state.cells.empty() || size / std::exp2(kCellZoom) < kSmallestCell) {
-    renderer.DrawMesh(*state.shapes, 0, material, toClip);
+  const Matrix4 toClip = ShapesToClip(map, state.origin);
+  Material& material = detail.opaque ? *_opaqueShapesMaterial : *_shapesMaterial;
+  const bool zoomedIn = size / std::exp2(kCellZoom) >= kSmallestCell;
+  if (zoomedIn && !detail.cellsBuilt) BuildCells(map, detail);
+  if (!zoomedIn || detail.cells.empty()) {
+    renderer.DrawMesh(*detail.shapes, 0, material, toClip);
     return;
   }
   const double grid = std::exp2(kCellZoom);
   glEnable(GL_SCISSOR_TEST);
-  for (const Cell& cell : state.cells) {
+  for (const Cell& cell : detail.cells) {
     // Rounded alike, neighbouring cells share their edges exactly.
     const Vector2 northWest = map.ScreenPointOfProjected({cell.x / grid, cell.y / grid});
     const Vector2 southEast = map.ScreenPointOfProjected({(cell.x + 1) / grid, (cell.y + 1) / grid});
@@ -322,8 +345,8 @@ void MapRenderer::DrawPins(Renderer& renderer, Map& map, MapState& state) {
       look.insert(look.end(), {marker->position().x, marker->position().y, marker->scale()});
     }
   }
-  if (look != state.pinLook || here != state.pinHere || state.pins.origin() != state.geometry.origin()) {
-    state.pins.Clear(state.geometry.origin());
+  if (look != state.pinLook || here != state.pinHere || state.pins.origin() != state.origin) {
+    state.pins.Clear(state.origin);
     for (std::size_t i = 5; i < look.size(); i += 3) {
       const glm::dvec2 at = WebMercator::Project(GeoPosition{look[i], look[i + 1]});
       const float radius = markers->pinRadius * look[i + 2];

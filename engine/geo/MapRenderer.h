@@ -9,16 +9,20 @@
 // device position as a blue dot, when the map has a LocationService that
 // has reported one.
 //
-// Lines and polygons are batched into one mesh per map. The mesh holds the
-// elements' projected shapes (MapGeometry), so a pan or zoom only changes a
-// matrix; the vertex data is rebuilt when an element is added, removed or
-// changed, or when the view has moved so far that 32-bit floats would lose
-// precision. Zoomed out, the whole mesh is one draw call. Zoomed in, only the
-// cells of a fixed grid that lie in view are drawn, one mesh and draw call
-// each, clipped to the cell: a cell holds every element that may paint in it,
-// in list order, so stacking stays right across cell edges. (An element
-// spanning very many cells turns the cells off for its map.) Tiles are
-// decoded once into a bounded TileCache.
+// Lines and polygons are batched into one mesh per map and level of detail.
+// The mesh holds the elements' projected shapes (MapGeometry), so a pan or
+// zoom only changes a matrix; the vertex data is rebuilt when an element is
+// added, removed or changed, or when the view has moved so far that 32-bit
+// floats would lose precision. From zoom 14 on the shapes are drawn as they
+// are, and only the cells of a fixed grid that lie in view are drawn, one
+// mesh and draw call each, clipped to the cell: a cell holds every element
+// that may paint in it, in list order, so stacking stays right across cell
+// edges. (An element spanning very many cells turns the cells off for its
+// map.) Further out the whole mesh is one draw call, and each integer zoom
+// has its own, built when the view first reaches it, of the shapes
+// simplified to within a pixel at that zoom (shapes smaller than that become
+// dots): fewer vertices draw faster. Tiles are decoded once into a bounded
+// TileCache.
 // Making a MapRenderer also makes the World's MapInput.
 //
 // Markers are screen-facing: the MarkerManager places each marker's object at
@@ -57,13 +61,27 @@ class MapRenderer {
   MapRenderer(const MapRenderer&) = delete;
   MapRenderer& operator=(const MapRenderer&) = delete;
 
-  // Times the shapes' vertex data was built, over all maps.
+  // Times the shapes' vertex data was built (for one level of detail), over
+  // all maps.
   std::size_t geometryBuilds() const { return _geometryBuilds; }
 
  private:
   struct Cell {
     int x, y;  // in the grid of MapRenderer.cpp's kCellZoom
     std::unique_ptr<Mesh> mesh;
+  };
+  // The shapes at one level of detail: simplified to the pixels of an
+  // integer zoom below MapRenderer.cpp's kFullDetailZoom, or unsimplified.
+  struct Detail {
+    Detail(int level, const glm::dvec2& origin, double tolerance);
+    ~Detail();
+
+    int level;
+    std::unique_ptr<Mesh> shapes;
+    MapGeometry geometry;
+    std::vector<Cell> cells;
+    bool cellsBuilt = false;
+    bool opaque = true;  // no shape colour lets what is under it show
   };
   // What one map keeps from frame to frame.
   struct MapState {
@@ -74,14 +92,12 @@ class MapRenderer {
     TileCache tiles;
     std::unique_ptr<Mesh> tileMesh;
     std::vector<ScreenRect> tilePlaces;  // the quads of tileMesh
-    std::unique_ptr<Mesh> shapes;
-    MapGeometry geometry;
-    std::vector<Cell> cells;
+    glm::dvec2 origin{0.5, 0.5};        // of every level's geometry
+    std::vector<std::unique_ptr<Detail>> details;  // built as the view reaches their zoom
     std::uint64_t listRevision = 0;
     std::uint64_t elementRevisions = 0;
     std::size_t elementCount = 0;
     bool built = false;
-    bool opaque = true;  // no shape colour lets what is under it show
     MapGeometry pins;
     std::unique_ptr<Mesh> pinMesh;
     std::vector<float> pinLook;
@@ -97,10 +113,12 @@ class MapRenderer {
   // Also sets the shapes material's pixel size for the viewport.
   Matrix4 ShapesToClip(const Map& map, const glm::dvec2& origin);
   bool ShapesOutdated(const Map& map, const MapState& state) const;
-  void BuildShapes(const Map& map, MapState& state);
+  // Forgets every level's shapes; they are built again as they are drawn.
+  void ResetShapes(const Map& map, MapState& state);
+  Detail& DetailFor(const Map& map, MapState& state);
   // A mesh for each cell that shown elements may paint in; none when an
   // element spans too many.
-  static void BuildCells(const Map& map, MapState& state);
+  static void BuildCells(const Map& map, Detail& detail);
 
   World& _world;
   Renderer& _renderer;

@@ -164,6 +164,27 @@ TEST_F(MapRendererTest, LinesKeepTheirPixelWidthWhileTheViewPansAndZoomsWithoutR
   EXPECT_EQ(maps->geometryBuilds(), builds + 3);
 }
 
+TEST_F(MapRendererTest, ZoomedOutEachIntegerZoomBuildsItsShapesOnceAndTinyShapesStillShow) {
+  map->SetZoom(10);
+  Polygon({{30, 30}, {30.2f, 30}, {30.2f, 30.2f}, {30, 30.2f}, {30, 30}}, 3, Color::red());
+  Line({{0, 50}, {20, 50.2f}, {40, 49.9f}, {64, 50}}, 3, Color::blue());
+  Step();
+  EXPECT_THAT(Pixel(30, 30), LooksLike(Color::red())) << "a polygon under a pixel shows as a dot of its border width";
+  EXPECT_THAT(Pixel(34, 30), LooksLike(kBackground));
+  for (int x : {5, 30, 60}) EXPECT_THAT(Pixel(x, 50), LooksLike(Color::blue())) << x;
+  struct Visit {
+    double zoom;
+    bool builds;  // the first view at this level of detail
+  };
+  std::size_t builds = maps->geometryBuilds();
+  for (const auto& [zoom, first] : {Visit{10.5, false}, {11, true}, {11.9, false}, {10, false}, {14, true}, {17.5, false}, {12, true}}) {
+    map->SetZoom(zoom);
+    Step();
+    builds += first ? 1 : 0;
+    EXPECT_EQ(maps->geometryBuilds(), builds) << "zoom " << zoom;
+  }
+}
+
 TEST_F(MapRendererTest, PolygonsShowTheirBorderOrAFillWithHolesAndLaterElementsDrawOnTop) {
   DrawnPolygon& frame = Polygon({{8, 8}, {56, 8}, {56, 56}, {8, 56}, {8, 8}}, 3, Color::green());
   Step();
