@@ -48,6 +48,40 @@ void main() {
 }
 )";
 
+// The shapes' cache, drawn over what is under it.
+constexpr const char* kCacheShaderName = "Map/ShapesCache";
+constexpr const char* kCacheVertex = R"(#version 300 es
+layout(location = 0) in vec3 _position;
+layout(location = 1) in vec2 _uv;
+uniform mat4 _ObjectToClip;
+out vec2 uv;
+void main() {
+  uv = _uv;
+  gl_Position = _ObjectToClip * vec4(_position, 1.0);
+}
+)";
+constexpr const char* kCacheFragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D _MainTex;
+in vec2 uv;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(_MainTex, uv);
+}
+)";
+
+Shader& CacheShader(World& world) {
+  ShaderLibrary& library = ShaderLibrary::Of(world);
+  if (Shader* found = library.Find(kCacheShaderName)) return *found;
+  return library.Register(
+      {kCacheShaderName, kCacheVertex, kCacheFragment, {{"_MainTex", ShaderPropertyType::Texture2D}}, CullMode::Off, true});
+}
+
+// The cache spans this many viewports each way, and serves zooms within this
+// factor of its own.
+constexpr int kCacheSpan = 2;
+constexpr double kCacheZoomRange = 1;  // in zoom levels
+
 // Past this many pixels between the view's centre and the geometry's origin,
 // positions are rebuilt about the centre before floats lose a quarter pixel.
 constexpr double kLargestDrift = 1 << 20;
@@ -129,7 +163,8 @@ MapRenderer::MapRenderer(World& world, Renderer& renderer, std::size_t tileCache
       _tileCacheCapacity(tileCacheCapacity),
       _shapesMaterial(std::make_unique<Material>(&ShapesShader(world, true))),
       _opaqueShapesMaterial(std::make_unique<Material>(&ShapesShader(world, false))),
-      _tileMaterial(std::make_unique<Material>(ShaderLibrary::Of(world).Find("Unlit/Texture"))) {
+      _tileMaterial(std::make_unique<Material>(ShaderLibrary::Of(world).Find("Unlit/Texture"))),
+      _cacheMaterial(std::make_unique<Material>(&CacheShader(world))) {
   MapInput::Of(world);
 }
 
@@ -232,6 +267,7 @@ void MapRenderer::ResetShapes(const Map& map, MapState& state) {
   state.listRevision = map.drawingListRevision();
   state.elementCount = map.drawingElements().size();
   state.built = true;
+  state.cacheValid = false;
 }
 
 MapRenderer::Detail& MapRenderer::DetailFor(const Map& map, MapState& state) {
@@ -284,12 +320,16 @@ void MapRenderer::BuildCells(const Map& map, Detail& detail) {
 }
 
 Matrix4 MapRenderer::ShapesToClip(const Map& map, const glm::dvec2& origin) {
+  return ShapesToClip(map.viewport(), WebMercator::Project(map.centre()), map.zoom(), origin);
+}
+
+Matrix4 MapRenderer::ShapesToClip(const ScreenRect& viewport, const glm::dvec2& unit, double zoom,
+                                  const glm::dvec2& origin) {
   // Projected positions (north up, less the origin) to clip space for this view.
-  const PixelArea area(map.viewport());
-  const Vector2 middle = map.viewport().center();
-  const glm::dvec2 unit = WebMercator::Project(map.centre());
+  const PixelArea area(viewport);
+  const Vector2 middle = viewport.center();
   const glm::dvec2 centre{WrapUnitDelta(unit.x - origin.x), origin.y - unit.y};
-  const double size = WebMercator::WorldSize(map.zoom());
+  const double size = WebMercator::WorldSize(zoom);
   const double sx = 2 * size / area.width, sy = 2 * size / area.height;
   Matrix4 toClip(1.0f);
   toClip[0][0] = static_cast<float>(sx);
@@ -303,7 +343,21 @@ Matrix4 MapRenderer::ShapesToClip(const Map& map, const glm::dvec2& origin) {
 
 void MapRenderer::DrawShapes(Renderer& renderer, Map& map, MapState& state) {
   Detail& detail = DetailFor(map, state);
+  const std::pair<glm::dvec2, double> view{WebMercator::Project(map.centre()), map.zoom()};
+  state.movingFrames = state.lastView && *state.lastView != view ? state.movingFrames + 1 : 0;
+  state.lastView = view;
   if (detail.geometry.triangles.empty()) return;
+  // A single jump (a fly-to, a zoom button) is drawn live; a gesture, moving
+  // frame after frame, from the cache.
+  if (state.movingFrames < 2 || !detail.opaque) {
+    DrawShapesLive(renderer, map, state, detail);
+    return;
+  }
+  if (!CacheCovers(map, state)) RenderCache(renderer, map, state, detail);
+  DrawCache(renderer, map, state);
+}
+
+void MapRenderer::DrawShapesLive(Renderer& renderer, Map& map, MapState& state, Detail& detail) {
   const PixelArea area(map.viewport());
   const double size = WebMercator::WorldSize(map.zoom());
   const Matrix4 toClip = ShapesToClip(map, state.origin);
@@ -329,6 +383,60 @@ void MapRenderer::DrawShapes(Renderer& renderer, Map& map, MapState& state) {
     renderer.DrawMesh(*cell.mesh, 0, material, toClip);
   }
   glDisable(GL_SCISSOR_TEST);
+}
+
+// Where the cache lies on the screen now: centred on its centre's point,
+// scaled by the zoom since it was drawn.
+static ScreenRect CachePlace(const Map& map, const RenderTarget& cache, const glm::dvec2& centre, double zoom) {
+  const Vector2 middle = map.ScreenPointOfProjected(centre);
+  const float scale = static_cast<float>(std::exp2(map.zoom() - zoom));
+  const float width = static_cast<float>(cache.width()) * scale, height = static_cast<float>(cache.height()) * scale;
+  return {middle.x - width / 2, middle.y - height / 2, width, height};
+}
+
+bool MapRenderer::CacheCovers(const Map& map, const MapState& state) const {
+  const PixelArea area(map.viewport());
+  if (!state.cacheValid || !state.cache || state.cache->width() != kCacheSpan * area.width ||
+      state.cache->height() != kCacheSpan * area.height || std::abs(map.zoom() - state.cacheZoom) > kCacheZoomRange)
+    return false;
+  const ScreenRect place = CachePlace(map, *state.cache, state.cacheCentre, state.cacheZoom);
+  return place.x <= area.x && place.y <= area.y && place.x + place.width >= area.x + area.width &&
+         place.y + place.height >= area.y + area.height;
+}
+
+void MapRenderer::RenderCache(Renderer& renderer, Map& map, MapState& state, Detail& detail) {
+  const PixelArea area(map.viewport());
+  const int width = kCacheSpan * area.width, height = kCacheSpan * area.height;
+  if (!state.cache) state.cache = std::make_unique<RenderTarget>(width, height);
+  state.cache->Resize(width, height);
+  state.cacheCentre = WebMercator::Project(map.centre());
+  state.cacheZoom = map.zoom();
+  state.cache->Bind();
+  renderer.ClearArea(0, 0, width, height, Color{0, 0, 0, 0});
+  const ScreenRect whole{0, 0, static_cast<float>(width), static_cast<float>(height)};
+  renderer.DrawMesh(*detail.shapes, 0, *_opaqueShapesMaterial,
+                    ShapesToClip(whole, state.cacheCentre, state.cacheZoom, state.origin));
+  state.cache->Unbind();
+  state.cacheValid = true;
+  ++_cacheRenders;
+}
+
+void MapRenderer::DrawCache(Renderer& renderer, Map& map, MapState& state) {
+  if (!state.cacheQuad) {
+    state.cacheQuad = std::make_unique<Mesh>();
+    state.cacheQuad->SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}});
+    state.cacheQuad->SetUV({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+    state.cacheQuad->SetTriangles({0, 1, 2, 0, 2, 3}, 0);
+  }
+  const PixelArea area(map.viewport());
+  const ScreenRect place = CachePlace(map, *state.cache, state.cacheCentre, state.cacheZoom);
+  const Matrix4 quadToClip = glm::ortho(static_cast<float>(area.x), static_cast<float>(area.x + area.width),
+                                        static_cast<float>(area.y), static_cast<float>(area.y + area.height)) *
+                             glm::translate(Matrix4(1.0f), Vector3(place.x, place.y, 0)) *
+                             glm::scale(Matrix4(1.0f), Vector3(place.width, place.height, 1));
+  _cacheMaterial->SetMainTexture(state.cache.get());
+  renderer.DrawMesh(*state.cacheQuad, 0, *_cacheMaterial, quadToClip);
+  ++_cachedFrames;
 }
 
 void MapRenderer::DrawPins(Renderer& renderer, Map& map, MapState& state) {

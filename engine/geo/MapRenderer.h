@@ -23,6 +23,12 @@
 // simplified to within a pixel at that zoom (shapes smaller than that become
 // dots): fewer vertices draw faster. Tiles are decoded once into a bounded
 // TileCache.
+// While the view keeps moving (a pan or zoom on this frame and the last),
+// maps whose shapes are all opaque draw them from a cache: a picture of them
+// twice the viewport's size at the zoom it was drawn at, shown as one quad
+// moved and scaled with the view. It is drawn again when the view leaves it,
+// zooms more than twice in or out of it, or an element changes. At rest the
+// shapes are drawn live, so what a still map shows is exact.
 // Making a MapRenderer also makes the World's MapInput.
 //
 // Markers are screen-facing: the MarkerManager places each marker's object at
@@ -41,6 +47,7 @@
 #include "engine/geo/MapGeometry.h"
 #include "engine/geo/TileCache.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/RenderTarget.h"
 
 namespace engine {
 class Material;
@@ -64,6 +71,9 @@ class MapRenderer {
   // Times the shapes' vertex data was built (for one level of detail), over
   // all maps.
   std::size_t geometryBuilds() const { return _geometryBuilds; }
+  // Frames whose shapes came from the cache, and times it was drawn, over all maps.
+  std::size_t cachedFrames() const { return _cachedFrames; }
+  std::size_t cacheRenders() const { return _cacheRenders; }
 
  private:
   struct Cell {
@@ -102,6 +112,14 @@ class MapRenderer {
     std::unique_ptr<Mesh> pinMesh;
     std::vector<float> pinLook;
     std::optional<GeoPosition> pinHere;
+    // The view last frame, to tell a moving map from one at rest.
+    std::optional<std::pair<glm::dvec2, double>> lastView;
+    int movingFrames = 0;  // in a row, up to this one
+    std::unique_ptr<RenderTarget> cache;
+    bool cacheValid = false;
+    glm::dvec2 cacheCentre{0.5, 0.5};  // projected
+    double cacheZoom = 0;
+    std::unique_ptr<Mesh> cacheQuad;
   };
 
   void DrawMaps(Renderer& renderer);
@@ -110,8 +128,13 @@ class MapRenderer {
   void DrawShapes(Renderer& renderer, Map& map, MapState& state);
   void DrawPins(Renderer& renderer, Map& map, MapState& state);
   void DrawMarkers(Renderer& renderer, Map& map);
+  void DrawShapesLive(Renderer& renderer, Map& map, MapState& state, Detail& detail);
+  bool CacheCovers(const Map& map, const MapState& state) const;
+  void RenderCache(Renderer& renderer, Map& map, MapState& state, Detail& detail);
+  void DrawCache(Renderer& renderer, Map& map, MapState& state);
   // Also sets the shapes material's pixel size for the viewport.
   Matrix4 ShapesToClip(const Map& map, const glm::dvec2& origin);
+  Matrix4 ShapesToClip(const ScreenRect& viewport, const glm::dvec2& centre, double zoom, const glm::dvec2& origin);
   bool ShapesOutdated(const Map& map, const MapState& state) const;
   // Forgets every level's shapes; they are built again as they are drawn.
   void ResetShapes(const Map& map, MapState& state);
@@ -127,8 +150,11 @@ class MapRenderer {
   std::unique_ptr<Material> _shapesMaterial;
   std::unique_ptr<Material> _opaqueShapesMaterial;
   std::unique_ptr<Material> _tileMaterial;
+  std::unique_ptr<Material> _cacheMaterial;
   std::vector<std::unique_ptr<MapState>> _states;
   std::size_t _geometryBuilds = 0;
+  std::size_t _cachedFrames = 0;
+  std::size_t _cacheRenders = 0;
 };
 
 }  // namespace engine::geo

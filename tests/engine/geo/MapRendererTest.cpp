@@ -306,3 +306,46 @@ TEST(TileCacheTest, KeepsTheMostRecentlyUsedTilesUpToItsCapacity) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pixels that differ between two frames of the same size.
+int PixelsApart(const engine::Image& a, const engine::Image& b) {
+  int apart = 0;
+  for (std::size_t i = 0; i < a.pixels.size(); i += 3)
+    for (std::size_t c = 0; c < 3; ++c)
+      if (std::abs(int{a.pixels[i + c]} - int{b.pixels[i + c]}) > 3) {
+        ++apart;
+        break;
+      }
+  return apart;
+}
+
+TEST_F(MapRendererTest, WhileTheViewKeepsMovingTheShapesComeFromACacheThatMatchesTheLiveDrawing) {
+  DrawnLine& line = Line({{0, 40}, {64, 10}}, 3, Color::blue());
+  Polygon({{10, 10}, {30, 10}, {30, 30}, {10, 30}, {10, 10}}, 2, Color::red());
+  Step();
+  EXPECT_EQ(maps->cachedFrames(), 0u) << "at rest the shapes are drawn live";
+  for (Vector2 to : {Vector2{34, 33}, Vector2{37, 30}, Vector2{40, 29}}) {  // a drag, frame after frame
+    map->SetCentre(map->PositionAt(to));
+    Step();
+  }
+  const engine::Image cached = renderer->ReadPixels(0, 0, kSize, kSize);
+  EXPECT_EQ(maps->cachedFrames(), 2u);
+  EXPECT_EQ(maps->cacheRenders(), 1u) << "the pans stay within the cache";
+  Step();  // at rest: live
+  EXPECT_EQ(maps->cachedFrames(), 2u);
+  EXPECT_LE(PixelsApart(cached, renderer->ReadPixels(0, 0, kSize, kSize)), 64);
+
+  map->SetZoom(16.5);
+  Step();
+  map->SetZoom(16.6);
+  Step();
+  EXPECT_EQ(maps->cacheRenders(), 1u) << "a zoom within a level scales the cache";
+  line.SetColor(Color::green());
+  map->SetZoom(16.7);
+  Step();
+  EXPECT_EQ(maps->cacheRenders(), 2u) << "a changed element draws the cache again";
+}
+
+}  // namespace
