@@ -48,33 +48,14 @@ void main() {
 }
 )";
 
-// The shapes' cache, drawn over what is under it.
+// The shapes' cache: an unlit picture, blended over what is under it.
 constexpr const char* kCacheShaderName = "Map/ShapesCache";
-constexpr const char* kCacheVertex = R"(#version 300 es
-layout(location = 0) in vec3 _position;
-layout(location = 1) in vec2 _uv;
-uniform mat4 _ObjectToClip;
-out vec2 uv;
-void main() {
-  uv = _uv;
-  gl_Position = _ObjectToClip * vec4(_position, 1.0);
-}
-)";
-constexpr const char* kCacheFragment = R"(#version 300 es
-precision highp float;
-uniform sampler2D _MainTex;
-in vec2 uv;
-out vec4 fragColor;
-void main() {
-  fragColor = texture(_MainTex, uv);
-}
-)";
 
 Shader& CacheShader(World& world) {
   ShaderLibrary& library = ShaderLibrary::Of(world);
   if (Shader* found = library.Find(kCacheShaderName)) return *found;
   return library.Register(
-      {kCacheShaderName, kCacheVertex, kCacheFragment, {{"_MainTex", ShaderPropertyType::Texture2D}}, CullMode::Off, true});
+      {kCacheShaderName, kTexturedVertexShader, kUnlitTextureFragment, {{"_MainTex", ShaderPropertyType::Texture2D}}, CullMode::Off, true});
 }
 
 // The cache spans this many viewports each way, and serves zooms within this

@@ -15,10 +15,8 @@ void main() {
 }
 )";
 
-namespace {
-
 // highp: texture coordinates of 2048-pixel faces need more than half floats.
-constexpr const char* kUnlitTextureFragment = R"(#version 300 es
+const char* const kUnlitTextureFragment = R"(#version 300 es
 precision highp float;
 uniform sampler2D _MainTex;
 in vec2 uv;
@@ -27,6 +25,8 @@ void main() {
   fragColor = texture(_MainTex, uv);
 }
 )";
+
+namespace {
 
 constexpr const char* kPanoramaBlendFragment = R"(#version 300 es
 precision highp float;

@@ -15,6 +15,9 @@ namespace engine {
 // The vertex stage of every textured shader: position and UV in, UV out.
 // Other modules' shaders (the UI's) pair their fragment stage with it.
 extern const char* const kTexturedVertexShader;
+// The fragment stage of "Unlit/Texture": the texture's colour as it is, for
+// shaders that differ from it only in their render state.
+extern const char* const kUnlitTextureFragment;
 
 class ShaderLibrary {
  public:
