@@ -45,7 +45,7 @@ std::unique_ptr<Media> MakeSprite(const MediaSource& source) {
 }
 
 std::unique_ptr<Object> DecodeWebTexture(std::span<const std::uint8_t> bytes) {
-  return std::make_unique<Texture2D>(DecodeImage(bytes));
+  return std::make_unique<Texture2D>(DecodeImage(bytes, nullptr, GraphicsDevice::maxTextureSize()));
 }
 
 // Sprites first: a picture file given where any medium will do is a sprite.
