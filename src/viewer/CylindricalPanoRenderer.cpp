@@ -36,24 +36,9 @@ CylindricalPanoRenderer& CylindricalPanoRenderer::Create(engine::Texture* textur
   return renderer;
 }
 
-void CylindricalPanoRenderer::SetHeight(float height) {
-  if (height == _height) return;
-  _height = height;
-  UpdateMesh();
-}
-
-void CylindricalPanoRenderer::SetRadius(float radius) {
-  radius = std::max(radius, minRadius);
-  if (radius == _radius) return;
-  _radius = radius;
-  UpdateMesh();
-}
-
-void CylindricalPanoRenderer::SetSides(int sides) {
-  if (sides == _sides) return;
-  _sides = std::clamp(sides, minSides, maxSides);
-  UpdateMesh();
-}
+void CylindricalPanoRenderer::SetHeight(float height) { StoreAndUpdateMesh(_height, height); }
+void CylindricalPanoRenderer::SetRadius(float radius) { StoreAndUpdateMesh(_radius, std::max(radius, minRadius)); }
+void CylindricalPanoRenderer::SetSides(int sides) { StoreAndUpdateMesh(_sides, std::clamp(sides, minSides, maxSides)); }
 
 void CylindricalPanoRenderer::SetUV(const RectUV& uv) {
   _uv = uv;
@@ -67,7 +52,7 @@ bool CylindricalPanoRenderer::ValidateFields() {
 bool CylindricalPanoRenderer::CreateMesh() {
   if (!SingleTexturePanoRenderer::CreateMesh()) return false;
   const int s = _sides;
-  std::vector<Vector3> vertices, normals;
+  std::vector<Vector3> vertices;
   std::vector<Vector2> uv;
   for (int k = 0; k <= s; ++k) {
     const float a = 360.0f * k / s * Deg2Rad;
@@ -75,23 +60,13 @@ bool CylindricalPanoRenderer::CreateMesh() {
     const float u = _uv.right - _uv.width() * k / s;
     vertices.insert(vertices.end(), {{x, _height / 2, z}, {x, -_height / 2, z}});
     uv.insert(uv.end(), {{u, _uv.top}, {u, _uv.bottom}});
-    const Vector3 inward = glm::normalize(Vector3(-x, 0, -z));  // towards the axis
-    normals.insert(normals.end(), {inward, inward});
   }
   std::vector<int> triangles;
   for (int k = 0; k < s; ++k) {
     const int b = 2 * k;
     triangles.insert(triangles.end(), {b, b + 1, b + 2, b + 1, b + 3, b + 2});
   }
-  engine::Mesh& drawn = *mesh();
-  drawn.SetVertices(std::move(vertices));
-  drawn.SetTriangles(std::move(triangles), 0);
-  drawn.SetUV(std::move(uv));
-  drawn.SetNormals(std::move(normals));
-  drawn.RecalculateBounds();
-  engine::World& scene = world();
-  if (engine::Mesh* previous = meshCollider()->sharedMesh()) scene.DestroyImmediate(*previous);
-  meshCollider()->SetSharedMesh(scene.Own(std::make_unique<engine::Mesh>(drawn)));
+  FillMesh(std::move(vertices), {std::move(triangles)}, std::move(uv));
   return true;
 }
 

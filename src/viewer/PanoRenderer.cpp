@@ -176,6 +176,24 @@ void PanoRenderer::SetMainTexture(engine::Material& material, engine::Texture* t
   }
 }
 
+void PanoRenderer::FillMesh(std::vector<Vector3> vertices, const std::vector<std::vector<int>>& triangles,
+                            std::vector<Vector2> uv) {
+  std::vector<Vector3> normals;
+  normals.reserve(vertices.size());
+  for (const Vector3& vertex : vertices) normals.push_back(glm::normalize(-vertex));
+  engine::Mesh& drawn = *_mesh;
+  drawn.SetVertices(std::move(vertices));
+  drawn.SetSubMeshCount(static_cast<int>(triangles.size()));
+  for (std::size_t i = 0; i < triangles.size(); ++i) drawn.SetTriangles(triangles[i], static_cast<int>(i));
+  drawn.SetUV(std::move(uv));
+  drawn.SetNormals(std::move(normals));
+  drawn.RecalculateBounds();
+  // The collider tests its own copy, apart from the drawn mesh.
+  engine::World& scene = world();
+  if (engine::Mesh* previous = _meshCollider->sharedMesh()) scene.DestroyImmediate(*previous);
+  _meshCollider->SetSharedMesh(scene.Own(std::make_unique<engine::Mesh>(drawn)));
+}
+
 void PanoRenderer::BeforeAdded(engine::GameObject& object) {
   engine::RefuseSecond<PanoRenderer>(object, *this);
   if (!object.GetComponent<Pano>()) object.AddComponent<Pano>();

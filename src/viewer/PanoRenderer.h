@@ -4,6 +4,7 @@
 // before its first frame, turns the view for the Pano, and converts between
 // screen points, world points and panorama angles (local pan, degrees).
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -73,6 +74,19 @@ class PanoRenderer : public engine::Component {
   void SetMainTexture(engine::Material& material, engine::Texture* texture) const;
 
  protected:
+  // Gives the mesh its geometry, with normals pointing at the centre, and
+  // the collider a copy of it.
+  void FillMesh(std::vector<engine::Vector3> vertices, const std::vector<std::vector<int>>& triangles,
+                std::vector<engine::Vector2> uv);
+  // A setting that shapes the mesh: stored and the mesh rebuilt, unless it
+  // is already the value.
+  template <class V>
+  void StoreAndUpdateMesh(V& setting, const V& value) {
+    if (setting == value) return;
+    setting = value;
+    UpdateMesh();
+  }
+
   // The object a renderer goes on carries a Pano (added first when missing)
   // and one renderer at most.
   void BeforeAdded(engine::GameObject& object) override;

@@ -25,23 +25,17 @@ SingleTextureCubeFacesPanoRenderer& SingleTextureCubeFacesPanoRenderer::Create(e
   return renderer;
 }
 
-void SingleTextureCubeFacesPanoRenderer::SetSize(const Vector3& size) {
-  if (size == _size) return;
-  _size = size;
-  UpdateMesh();
-}
+void SingleTextureCubeFacesPanoRenderer::SetSize(const Vector3& size) { StoreAndUpdateMesh(_size, size); }
 
 void SingleTextureCubeFacesPanoRenderer::SetCubeUV(const CubeUV* cubeUV) {
-  if (!cubeUV || *cubeUV == _cubeUV) return;
-  _cubeUV = *cubeUV;
-  UpdateMesh();
+  if (cubeUV) StoreAndUpdateMesh(_cubeUV, *cubeUV);
 }
 
 bool SingleTextureCubeFacesPanoRenderer::CreateMesh() {
   if (!SingleTexturePanoRenderer::CreateMesh()) return false;
   std::vector<Vector2> uv(24);
   for (int face = 0; face < CubeUV::size(); ++face) _cubeUV[face].SetUVToArray(uv, 4 * face);
-  cube::Build(*mesh(), *meshCollider(), cube::Vertices(_size), cube::SingleSubMeshTriangles(), uv);
+  FillMesh(cube::Vertices(_size), cube::SingleSubMeshTriangles(), std::move(uv));
   return true;
 }
 

@@ -28,22 +28,6 @@ void CheckRadius(float radius) {
 
 float Wrap360(float degrees) { return engine::Mathf::Repeat(degrees, 360); }
 
-// The mesh takes its geometry; the collider a copy of it.
-void Give(engine::Mesh& mesh, engine::MeshCollider& collider, std::vector<Vector3> vertices, std::vector<int> triangles,
-          std::vector<Vector2> uv) {
-  std::vector<Vector3> normals;
-  normals.reserve(vertices.size());
-  for (const Vector3& vertex : vertices) normals.push_back(glm::normalize(-vertex));
-  mesh.SetVertices(std::move(vertices));
-  mesh.SetTriangles(std::move(triangles), 0);
-  mesh.SetUV(std::move(uv));
-  mesh.SetNormals(std::move(normals));
-  mesh.RecalculateBounds();
-  engine::World& world = collider.world();
-  if (engine::Mesh* previous = collider.sharedMesh()) world.DestroyImmediate(*previous);
-  collider.SetSharedMesh(world.Own(std::make_unique<engine::Mesh>(mesh)));
-}
-
 }  // namespace
 
 SphericalPanoRenderer& SphericalPanoRenderer::CreateSphere(engine::Texture* texture, float radius, int segments,
@@ -70,26 +54,9 @@ SphericalPanoRenderer& SphericalPanoRenderer::CreateIcosahedron(engine::Texture*
   return renderer;
 }
 
-void SphericalPanoRenderer::SetQuality(int quality) {
-  quality = std::clamp(quality, 0, maxQuality);
-  if (quality == _quality) return;
-  _quality = quality;
-  UpdateMesh();
-}
-
-void SphericalPanoRenderer::SetRadius(float radius) {
-  radius = std::max(radius, minRadius);
-  if (radius == _radius) return;
-  _radius = radius;
-  UpdateMesh();
-}
-
-void SphericalPanoRenderer::SetSegments(int segments) {
-  segments = std::max(segments, minSegments);
-  if (segments == _segments) return;
-  _segments = segments;
-  UpdateMesh();
-}
+void SphericalPanoRenderer::SetQuality(int quality) { StoreAndUpdateMesh(_quality, std::clamp(quality, 0, maxQuality)); }
+void SphericalPanoRenderer::SetRadius(float radius) { StoreAndUpdateMesh(_radius, std::max(radius, minRadius)); }
+void SphericalPanoRenderer::SetSegments(int segments) { StoreAndUpdateMesh(_segments, std::max(segments, minSegments)); }
 
 void SphericalPanoRenderer::SetUV(const RectUV& uv) {
   _uv = uv;
@@ -136,7 +103,7 @@ void SphericalPanoRenderer::BuildGridSphere() {
       const int k = i * (n + 1) + j;
       triangles.insert(triangles.end(), {k, k + 1, k + n + 1, k + 1, k + n + 2, k + n + 1});
     }
-  Give(*mesh(), *meshCollider(), std::move(vertices), std::move(triangles), std::move(uv));
+  FillMesh(std::move(vertices), {std::move(triangles)}, std::move(uv));
 }
 
 void SphericalPanoRenderer::BuildIcosahedron() {
@@ -201,7 +168,7 @@ void SphericalPanoRenderer::BuildIcosahedron() {
     mend(1, 2);
   }
   std::reverse(triangles.begin(), triangles.end());  // facing the centre
-  Give(*mesh(), *meshCollider(), std::move(vertices), std::move(triangles), std::move(uv));
+  FillMesh(std::move(vertices), {std::move(triangles)}, std::move(uv));
 }
 
 float SphericalPanoRenderer::northPan() const {
