@@ -32,15 +32,17 @@ void UploadImage(unsigned faceTarget, const Image& image, bool flipRows) {
                GL_UNSIGNED_BYTE, data);
 }
 
-std::string FitToDevice(Image& image, const std::string& textureName, int maxSide) {
-  ImageSize from{image.width, image.height};
-  if (maxSide <= 0 || image.empty()) return {};
-  ImageSize to = FitWithin(from, maxSide);
+std::string FitToDevice(Image& image, const std::string& textureName, int maxSide, std::optional<ImageSize> original) {
+  const ImageSize decoded{image.width, image.height};
+  const ImageSize from = original.value_or(decoded);
+  if (image.empty()) return {};
+  const ImageSize to = maxSide > 0 ? FitWithin(decoded, maxSide) : decoded;
   if (to == from) return {};
-  image = Resized(image, to.width, to.height);
+  if (!(to == decoded)) image = Resized(image, to.width, to.height);
+  const std::string limit = maxSide > 0 ? "the GPU's largest texture side " + std::to_string(maxSide)
+                                        : std::string("what can be decoded");
   return "Texture2D : \"" + textureName + "\" is " + std::to_string(from.width) + "x" + std::to_string(from.height) +
-         ", more than the GPU's largest texture side " + std::to_string(maxSide) + "; scaled down to " +
-         std::to_string(to.width) + "x" + std::to_string(to.height);
+         ", more than " + limit + "; scaled down to " + std::to_string(to.width) + "x" + std::to_string(to.height);
 }
 
 }  // namespace gl

@@ -1,5 +1,6 @@
 #include "engine/render/GraphicsDevice.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -9,6 +10,7 @@ namespace engine {
 
 namespace {
 std::atomic<int> maxTexture{0};
+std::atomic<int> sizeLimit{0};
 std::atomic<std::uint64_t> currentGeneration{0};
 std::atomic<bool> current{false};
 std::mutex lenderMutex;
@@ -16,7 +18,14 @@ std::shared_ptr<WorkerContexts> lender;
 }  // namespace
 
 bool GraphicsDevice::available() { return current.load(); }
-int GraphicsDevice::maxTextureSize() { return maxTexture.load(std::memory_order_relaxed); }
+int GraphicsDevice::maxTextureSize() {
+  const int gpu = maxTexture.load(std::memory_order_relaxed), limit = sizeLimit.load(std::memory_order_relaxed);
+  if (limit <= 0) return gpu;
+  return gpu > 0 ? std::min(gpu, limit) : limit;
+}
+
+void GraphicsDevice::SetTextureSizeLimit(int side) { sizeLimit.store(std::max(side, 0), std::memory_order_relaxed); }
+int GraphicsDevice::textureSizeLimit() { return sizeLimit.load(std::memory_order_relaxed); }
 std::uint64_t GraphicsDevice::generation() { return currentGeneration.load(); }
 
 void GraphicsDevice::ContextCreated() {

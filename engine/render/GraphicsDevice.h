@@ -24,9 +24,15 @@ class WorkerContexts {
 class GraphicsDevice {
  public:
   static bool available();
-  // The largest texture side the GPU takes; 0 without a context. Readable
-  // from worker threads, as is generation().
+  // The largest texture side pictures are given: the GPU's, lowered to the
+  // texture size limit when one is set (also without a context); 0 without
+  // either. Readable from worker threads, as is generation().
   static int maxTextureSize();
+  // Lowers the largest texture side to side pixels, as an older phone's GPU
+  // would (4096), for tests and for trying a tour on a small GPU; 0 lifts it.
+  // Pictures loaded afterwards follow it.
+  static void SetTextureSizeLimit(int side);
+  static int textureSizeLimit();
   static std::uint64_t generation();
 
   // Called by the window that owns the context.

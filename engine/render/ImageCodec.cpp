@@ -3,6 +3,7 @@
 #include <png.h>
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -57,11 +58,39 @@ JpegHeader ReadJpegHeader(const TurboJpeg& jpeg, std::span<const std::uint8_t> b
   return header;
 }
 
-Image DecodeJpeg(std::span<const std::uint8_t> bytes, std::string* warning) {
+bool WithinLimits(std::int64_t width, std::int64_t height) {
+  return width <= kMaxImageSide && height <= kMaxImageSide && width * height <= kMaxImagePixels;
+}
+
+// The scale the decoder reduces by: the strongest one whose result is still
+// at least maxSide on the longer side, then stronger while over the limits.
+// Without maxSide nothing is reduced, and the limits refuse what they refuse.
+tjscalingfactor ScaleFor(const JpegHeader& header, int maxSide) {
+  if (maxSide <= 0) return {1, 1};
+  int count = 0;
+  const tjscalingfactor* factors = tjGetScalingFactors(&count);
+  std::vector<tjscalingfactor> reducing;  // weakest first
+  for (int i = 0; i < count; ++i)
+    if (factors[i].num <= factors[i].denom) reducing.push_back(factors[i]);
+  std::sort(reducing.begin(), reducing.end(), [](const tjscalingfactor& a, const tjscalingfactor& b) {
+    return a.num * b.denom > b.num * a.denom;
+  });
+  const int longer = std::max(header.width, header.height);
+  tjscalingfactor chosen{1, 1};
+  for (const tjscalingfactor& factor : reducing) {
+    const bool fitsLimits = WithinLimits(TJSCALED(header.width, chosen), TJSCALED(header.height, chosen));
+    const bool stillLarge = TJSCALED(longer, factor) >= maxSide;
+    if (stillLarge || !fitsLimits) chosen = factor;
+  }
+  return chosen;
+}
+
+Image DecodeJpeg(std::span<const std::uint8_t> bytes, std::string* warning, int maxSide) {
   TurboJpeg jpeg(tjInitDecompress());
   JpegHeader header = ReadJpegHeader(jpeg, bytes);
-  CheckSize(header.width, header.height);
-  Image image(header.width, header.height, 4);
+  const tjscalingfactor scale = ScaleFor(header, maxSide);
+  CheckSize(TJSCALED(header.width, scale), TJSCALED(header.height, scale));
+  Image image(TJSCALED(header.width, scale), TJSCALED(header.height, scale), 4);
   // Rows bottom-up, as textures want them; progressive files with absurd scan
   // counts are refused rather than decoded for minutes.
   int flags = TJFLAG_BOTTOMUP | TJFLAG_LIMITSCANS;
@@ -125,8 +154,8 @@ ImageInfo ReadImageInfo(std::span<const std::uint8_t> bytes) {
           (reader.image.format & PNG_FORMAT_FLAG_ALPHA) != 0};
 }
 
-Image DecodeImage(std::span<const std::uint8_t> bytes, std::string* warning) {
-  return DetectFormat(bytes) == ImageFileFormat::Jpeg ? DecodeJpeg(bytes, warning) : DecodePng(bytes, warning);
+Image DecodeImage(std::span<const std::uint8_t> bytes, std::string* warning, int maxSide) {
+  return DetectFormat(bytes) == ImageFileFormat::Jpeg ? DecodeJpeg(bytes, warning, maxSide) : DecodePng(bytes, warning);
 }
 
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path) {
@@ -140,8 +169,8 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path) {
   return bytes;
 }
 
-Image LoadImageFile(const std::filesystem::path& path, std::string* warning) {
-  return DecodeImage(ReadFileBytes(path), warning);
+Image LoadImageFile(const std::filesystem::path& path, std::string* warning, int maxSide) {
+  return DecodeImage(ReadFileBytes(path), warning, maxSide);
 }
 
 std::vector<std::uint8_t> EncodePng(const Image& image) {

@@ -39,10 +39,15 @@ ImageInfo ReadImageInfo(std::span<const std::uint8_t> bytes);
 // The whole picture as RGBA, opaque where the file has no alpha: four bytes a
 // pixel is the GPU's fast upload path. A recoverable fault (a JPEG cut short) still gives a picture and
 // describes the fault in warning, when given.
-Image DecodeImage(std::span<const std::uint8_t> bytes, std::string* warning = nullptr);
+// With maxSide, a JPEG larger than that decodes scaled down (by 1/2, 1/4 or
+// 1/8 ...) to the smallest size still at least maxSide on its longer side,
+// and the size limits above apply to the scaled size (further reduced to meet
+// them): a picture too large to decode whole still decodes, for the caller to
+// shrink the rest of the way.
+Image DecodeImage(std::span<const std::uint8_t> bytes, std::string* warning = nullptr, int maxSide = 0);
 
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path);
-Image LoadImageFile(const std::filesystem::path& path, std::string* warning = nullptr);
+Image LoadImageFile(const std::filesystem::path& path, std::string* warning = nullptr, int maxSide = 0);
 
 std::vector<std::uint8_t> EncodePng(const Image& image);
 void WritePng(const std::filesystem::path& path, const Image& image);

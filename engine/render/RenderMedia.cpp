@@ -10,12 +10,14 @@
 #include "engine/assets/MediaLoaders.h"
 #include "engine/net/WebRequest.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/render/Cubemap.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 
 REFLECT_CLASS(engine::Texture, engine::Media);
 REFLECT_CLASS(engine::Texture2D, engine::Texture);
+REFLECT_CLASS(engine::Cubemap, engine::Texture);
 REFLECT_CLASS(engine::Sprite, engine::Media);
 
 namespace engine {
@@ -43,7 +45,7 @@ std::unique_ptr<Media> MakeSprite(const MediaSource& source) {
 }
 
 std::unique_ptr<Object> DecodeWebTexture(std::span<const std::uint8_t> bytes) {
-  return std::make_unique<Texture2D>(DecodeImage(bytes));
+  return std::make_unique<Texture2D>(DecodeImage(bytes, nullptr, GraphicsDevice::maxTextureSize()));
 }
 
 // Sprites first: a picture file given where any medium will do is a sprite.

@@ -14,9 +14,14 @@ DecodeResult DecodeTextureFile(const std::filesystem::path& file, const std::str
   DecodeResult result;
   try {
     std::string damage;
-    result.image = LoadImageFile(file, &damage);
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(file);
+    const ImageInfo info = ReadImageInfo(bytes);
+    // Decoded scaled first, so a picture larger than the decoder takes whole
+    // still shows, and the GPU limit is met without the full-size pixels.
+    result.image = DecodeImage(bytes, &damage, maxSide);
     if (!damage.empty()) result.warnings.push_back("Texture2D : \"" + file.string() + "\": " + damage);
-    if (std::string scaled = gl::FitToDevice(result.image, textureName, maxSide); !scaled.empty())
+    if (std::string scaled = gl::FitToDevice(result.image, textureName, maxSide, ImageSize{info.width, info.height});
+        !scaled.empty())
       result.warnings.push_back(std::move(scaled));
   } catch (const ImageError& error) {
     result.error = error.what();

@@ -35,7 +35,7 @@ engine::Shader* PanoRenderer::defaultShader() const {
   return engine::ShaderLibrary::Of(world()).Find("Unlit/Texture");
 }
 
-Pano* PanoRenderer::pano() {
+Pano* PanoRenderer::pano() const {
   if (!_pano) _pano = GetComponent<Pano>();
   return _pano.get();
 }
@@ -174,6 +174,24 @@ void PanoRenderer::SetMainTexture(engine::Material& material, engine::Texture* t
   } else if (material.HasProperty(_mainTex)) {
     material.SetTexture(_mainTex, texture);
   }
+}
+
+void PanoRenderer::FillMesh(std::vector<Vector3> vertices, const std::vector<std::vector<int>>& triangles,
+                            std::vector<Vector2> uv) {
+  std::vector<Vector3> normals;
+  normals.reserve(vertices.size());
+  for (const Vector3& vertex : vertices) normals.push_back(glm::normalize(-vertex));
+  engine::Mesh& drawn = *_mesh;
+  drawn.SetVertices(std::move(vertices));
+  drawn.SetSubMeshCount(static_cast<int>(triangles.size()));
+  for (std::size_t i = 0; i < triangles.size(); ++i) drawn.SetTriangles(triangles[i], static_cast<int>(i));
+  drawn.SetUV(std::move(uv));
+  drawn.SetNormals(std::move(normals));
+  drawn.RecalculateBounds();
+  // The collider tests its own copy, apart from the drawn mesh.
+  engine::World& scene = world();
+  if (engine::Mesh* previous = _meshCollider->sharedMesh()) scene.DestroyImmediate(*previous);
+  _meshCollider->SetSharedMesh(scene.Own(std::make_unique<engine::Mesh>(drawn)));
 }
 
 void PanoRenderer::BeforeAdded(engine::GameObject& object) {

@@ -4,6 +4,7 @@
 // before its first frame, turns the view for the Pano, and converts between
 // screen points, world points and panorama angles (local pan, degrees).
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -33,7 +34,7 @@ class PanoRenderer : public engine::Component {
   engine::Material* defaultMaterial() const { return _defaultMaterial.get(); }
   void SetDefaultMaterial(engine::Material* material);
   virtual engine::Shader* defaultShader() const;
-  Pano* pano();
+  Pano* pano() const;
   engine::GameObject* meshGameObject() const { return _meshGameObject.get(); }
   engine::Shader* shader();
   void SetShader(engine::Shader* shader);
@@ -49,6 +50,10 @@ class PanoRenderer : public engine::Component {
   // +z gives pan 0, +x pan 90, -x pan -90: pan lies in [-90, 270), tilt in [-90, 90].
   virtual void GetPanTiltByWorldPosition(const engine::Vector3& worldPosition, float& pan, float& tilt) const;
   virtual engine::Vector3 GetWorldPosition(float pan, float tilt) const = 0;
+  // The pan this renderer's conversions take for a local pan: the local pan
+  // itself, except for renderers whose conversions work in compass pan.
+  // Hotspots and arrows, placed by local pan, pass theirs through it.
+  virtual float ConversionPan(float localPan) const { return localPan; }
   // Rebuilds a mesh that exists; raises OnUpdate.
   virtual void UpdateMesh();
   virtual void UpdateRotation(engine::Camera& camera, float pan, float tilt);
@@ -69,6 +74,19 @@ class PanoRenderer : public engine::Component {
   void SetMainTexture(engine::Material& material, engine::Texture* texture) const;
 
  protected:
+  // Gives the mesh its geometry, with normals pointing at the centre, and
+  // the collider a copy of it.
+  void FillMesh(std::vector<engine::Vector3> vertices, const std::vector<std::vector<int>>& triangles,
+                std::vector<engine::Vector2> uv);
+  // A setting that shapes the mesh: stored and the mesh rebuilt, unless it
+  // is already the value.
+  template <class V>
+  void StoreAndUpdateMesh(V& setting, const V& value) {
+    if (setting == value) return;
+    setting = value;
+    UpdateMesh();
+  }
+
   // The object a renderer goes on carries a Pano (added first when missing)
   // and one renderer at most.
   void BeforeAdded(engine::GameObject& object) override;
@@ -80,7 +98,7 @@ class PanoRenderer : public engine::Component {
   REFLECTED(PanoRenderer);
 
   engine::Ref<engine::Material> _defaultMaterial;
-  engine::Ref<Pano> _pano;
+  mutable engine::Ref<Pano> _pano;
   engine::Ref<engine::Shader> _shader;
   std::string _mainTex = "_MainTex";
   bool _hasMesh = false;

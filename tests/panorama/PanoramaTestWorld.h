@@ -49,6 +49,7 @@ class PanoramaTestWorld : public WorldTest {
     engine::GameObject& object = world.CreateGameObject("Display", nullptr, false);
     display = &object.AddComponent<PanoramaDisplay>();
     display->_tavrelGameObject = panorama;
+    for (engine::GameObject* other : otherPanoramas) display->_otherTavrelGameObjects.emplace_back(other);
     display->_hotSpotImagePrefab = &Template("Image");
     display->_hotSpotAudioPrefab = &Template("Audio");
     display->_hotSpotVideoPrefab = &Template("Video");
@@ -156,6 +157,7 @@ class PanoramaTestWorld : public WorldTest {
 
   Localization localization;
   engine::GameObject* panorama = nullptr;
+  std::vector<engine::GameObject*> otherPanoramas;  // made before Start, for the other kinds
   engine::GameObject* templates = nullptr;
   engine::ui::CanvasGroup* fader = nullptr;
   PanoramaDisplay* display = nullptr;

@@ -75,6 +75,17 @@ TEST_F(UIPanoramaViewTest, WritesTheTitleAndNumberAndOffersTheSliderOnlyForABlen
   EXPECT_EQ(Errors(), Lines{});
 }
 
+// Only six cube faces blend: a blendable panorama of another kind (which
+// validate reports) gets no slider.
+TEST_F(UIPanoramaViewTest, OnlySixCubeFacesOfferTheSlider) {
+  for (Panorama::Kind kind : {Panorama::Kind::EQUIRECTANGULAR, Panorama::Kind::CUBEMAP, Panorama::Kind::CUBE_FACES}) {
+    Panorama& panorama = MakePanorama(true);
+    panorama.kind = kind;
+    Load(POI("Le pont", 1, &panorama));
+    EXPECT_EQ(slider->IsVisible(), kind == Panorama::Kind::CUBE_FACES) << static_cast<int>(kind);
+  }
+}
+
 TEST_F(UIPanoramaViewTest, APOIWithoutPanoramaLeavesTheScreenAsItWas) {
   Load(POI("Le pont", 7, &MakePanorama(true)));
   Load(POI("Sans vue", 8, nullptr));

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/render/GraphicsDevice.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
@@ -174,6 +175,71 @@ TEST_F(Texture2DTest, SpriteCoversARectangleOrTheWholePicture) {
   engine::Sprite whole(WritePicture("sprite.png"));
   EXPECT_EQ(whole.rect(), (engine::Rect{0, 0, 4, 2}));
   EXPECT_FALSE(whole.texture()->isLoaded());
+}
+
+// Under a GPU texture limit (lowered here as an older phone's 4096 would be)
+// a large equirectangular JPEG decodes scaled and shrinks the rest of the
+// way, with one warning naming both sizes; even a picture larger than the
+// decoder takes whole still shows.
+class LargePictureTest : public Texture2DTest {
+ protected:
+  void TearDown() override {
+    engine::GraphicsDevice::SetTextureSizeLimit(0);
+    Texture2DTest::TearDown();
+  }
+  // Red on the left half, blue on the right.
+  fs::path WriteHalves(const std::string& name, int width, int height) {
+    engine::Image picture(width, height, 3);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) picture.Row(y)[x * 3 + (x < width / 2 ? 0 : 2)] = 230;
+    return Write(name, engine::EncodeJpeg(picture));
+  }
+};
+
+TEST_F(LargePictureTest, AWidePictureIsDecodedScaledToTheTextureLimitWithAWarning) {
+  const struct {
+    int limit, width, height;
+  } cases[] = {{512, 512, 256}, {600, 600, 300}, {4096, 2048, 1024}};
+  const fs::path path = WriteHalves("wide.jpg", 2048, 1024);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "limit " << c.limit);
+    log.Clear();
+    engine::GraphicsDevice::SetTextureSizeLimit(c.limit);
+    Texture2D texture(path);
+    ASSERT_TRUE(texture.Load());
+    EXPECT_EQ(texture.width(), c.width);
+    EXPECT_EQ(texture.height(), c.height);
+    EXPECT_THAT(texture.GetPixel(c.width / 4, c.height / 2), LooksLike(Color(230 / 255.0f, 0, 0, 1)));
+    EXPECT_THAT(texture.GetPixel(c.width * 3 / 4, c.height / 2), LooksLike(Color(0, 0, 230 / 255.0f, 1)));
+    if (c.width == 2048) {
+      EXPECT_TRUE(log.entries().empty());
+    } else {
+      EXPECT_EQ(log.Lines(LogLevel::Warning),
+                std::vector<std::string>{"Texture2D : \"texture-wide\" is 2048x1024, more than the GPU's largest "
+                                         "texture side " + std::to_string(c.limit) + "; scaled down to " +
+                                         std::to_string(c.width) + "x" + std::to_string(c.height)});
+    }
+  }
+}
+
+TEST_F(LargePictureTest, APictureBeyondTheDecodersCapStillShowsScaledDown) {
+  // A small JPEG whose frame header claims 32768 x 16384 pixels, four times
+  // the pixels the decoder takes whole; its missing data decodes grey.
+  promenade::testing::Bytes bytes = engine::EncodeJpeg(engine::Image(16, 16, 3));
+  for (std::size_t i = 0; i + 8 < bytes.size(); ++i)
+    if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
+      bytes[i + 5] = 0x40, bytes[i + 6] = 0x00;  // height 16384
+      bytes[i + 7] = 0x80, bytes[i + 8] = 0x00;  // width 32768
+      break;
+    }
+  const fs::path path = Write("huge.jpg", bytes);
+  engine::GraphicsDevice::SetTextureSizeLimit(4096);
+  Texture2D texture(path);
+  ASSERT_TRUE(texture.Load()) << texture.loadError();
+  EXPECT_EQ(texture.width(), 4096);
+  EXPECT_EQ(texture.height(), 2048);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Texture2D : \"texture-huge\" is 32768x16384, more than the GPU's "
+                                              "largest texture side 4096; scaled down to 4096x2048"));
 }
 
 }  // namespace
