@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/platform/Window.h"
+#include "engine/render/BackdropBlur.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gl.h"
 #include "engine/render/ImageCodec.h"
@@ -161,7 +162,9 @@ void Renderer::ClearArea(int x, int y, int width, int height, const Color& color
 
 void Renderer::DrawMesh(Mesh& mesh, int subMesh, Material& material, const Matrix4& objectToClip) {
   Shader* shader = material.shader();
-  if (!shader || subMesh < 0 || subMesh >= mesh.subMeshCount() || !shader->Use() || !mesh.Bind()) return;
+  if (!shader || subMesh < 0 || subMesh >= mesh.subMeshCount()) return;
+  if (shader->backdrop()) PrepareBackdrop(material);
+  if (!shader->Use() || !mesh.Bind()) return;
   const Mesh::Range range = mesh.subMeshRange(subMesh);
   if (range.count == 0) return;
   SetCulling(shader->cull() == CullMode::Back);
@@ -171,6 +174,14 @@ void Renderer::DrawMesh(Mesh& mesh, int subMesh, Material& material, const Matri
   glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
                  reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.first) * sizeof(std::uint32_t)));
   ++_drawCalls;
+}
+
+void Renderer::PrepareBackdrop(Material& material) {
+  const ShaderSource::Backdrop& backdrop = *material.shader()->backdrop();
+  const float radius = material.GetFloat(backdrop.radius);
+  if (radius <= 0) return material.SetTexture(backdrop.texture, nullptr);  // the shader shows nothing then
+  if (!_backdrop) _backdrop = std::make_unique<BackdropBlur>();
+  material.SetTexture(backdrop.texture, &_backdrop->Blur(*this, radius));
 }
 
 void Renderer::BindTextures(Material& material) {

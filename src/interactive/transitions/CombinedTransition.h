@@ -14,6 +14,12 @@ class CombinedTransition : public Transition {
   // Makes this composite the parent of every child.
   void Init() override;
 
+ protected:
+  // After the children's steps, so the composite sees a child finished in
+  // the frame it finished.
+  void Update() override {}
+  void LateUpdate() override { Step(); }
+
  private:
   REFLECTED(CombinedTransition);
 };

@@ -32,7 +32,7 @@ void Transition::Execute(elements::InteractiveElement* target) {
 // A step that throws (a target gone, a template set up wrongly) ends the
 // transition: repeating the failure every frame would hold whatever waits for
 // it, the viewpoint's lock among them, for ever.
-void Transition::Update() {
+void Transition::Step() {
   if (!started) return;
   engine::Ref<Transition> alive(this);
   try {

@@ -41,7 +41,9 @@ class Transition : public engine::Component {
   static Transition* Instantiate(engine::GameObject* prefab);
 
  protected:
-  void Update() override;
+  void Update() override { Step(); }
+  // The per-frame step: OnProcess, then OnFinish and Finish once finished.
+  void Step();
 
   bool started = false;
 
