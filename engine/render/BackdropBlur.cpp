@@ -30,7 +30,9 @@ void main() {
 }
 )";
 
-constexpr int kKernelReach = 6;  // taps on each side
+// A tap spacing of up to 1.5 texels of the shrunk picture still blurs smoothly.
+constexpr float kWidestSpacing = 1.5f;
+constexpr int kMostShrink = 16;
 
 std::unique_ptr<RenderTarget> MakeTarget() {
   auto target = std::make_unique<RenderTarget>(1, 1);
@@ -38,41 +40,43 @@ std::unique_ptr<RenderTarget> MakeTarget() {
   return target;
 }
 
+// Tap spacing in texels of the shrunk picture: sigma (a third of the radius)
+// over two taps.
+float Spacing(float radius, int shrink) { return radius / (3.0f * 2.0f * static_cast<float>(shrink)); }
+
 }  // namespace
 
 BackdropBlur::BackdropBlur()
-    : _copyShader(std::make_unique<Shader>(ShaderSource{
-          "Hidden/BackdropCopy", kTexturedVertexShader, kUnlitTextureFragment, {{"_MainTex", ShaderPropertyType::Texture2D}}, CullMode::Off})),
-      _passShader(std::make_unique<Shader>(ShaderSource{"Hidden/BackdropBlurPass",
+    : _passShader(std::make_unique<Shader>(ShaderSource{"Hidden/BackdropBlurPass",
                                                         kTexturedVertexShader,
                                                         kPassFragment,
                                                         {{"_MainTex", ShaderPropertyType::Texture2D},
                                                          {"_StepX", ShaderPropertyType::Float},
                                                          {"_StepY", ShaderPropertyType::Float}},
                                                         CullMode::Off})),
-      _copy(std::make_unique<Material>(_copyShader.get())),
       _pass(std::make_unique<Material>(_passShader.get())),
+      _small(MakeTarget()),
       _across(MakeTarget()) {
   // A full-viewport square in clip space.
   _quad.SetVertices({{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}});
   _quad.SetUV({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
   _quad.SetTriangles({0, 1, 2, 0, 2, 3}, 0);
-  for (auto& level : _levels) level = MakeTarget();
 }
 
 BackdropBlur::~BackdropBlur() = default;
 
-int BackdropBlur::LevelsFor(float radius) {
-  // At 1/2^n of the screen the kernel's reach must cover the radius.
-  int levels = 1;
-  while (levels < kMaxLevels && radius > kKernelReach * static_cast<float>(1 << levels)) ++levels;
-  return levels;
+int BackdropBlur::ShrinkFor(float radius) {
+  int shrink = 2;
+  while (shrink < kMostShrink && Spacing(radius, shrink) > kWidestSpacing) shrink *= 2;
+  return shrink;
 }
 
-void BackdropBlur::Draw(Renderer& renderer, Material& material, Texture& source, RenderTarget& target) {
+void BackdropBlur::Pass(Renderer& renderer, Texture& source, RenderTarget& target, float stepX, float stepY) {
   target.Bind();
-  material.SetMainTexture(&source);
-  renderer.DrawMesh(_quad, 0, material, Matrix4(1.0f));
+  _pass->SetMainTexture(&source);
+  _pass->SetFloat("_StepX", stepX);
+  _pass->SetFloat("_StepY", stepY);
+  renderer.DrawMesh(_quad, 0, *_pass, Matrix4(1.0f));
   target.Unbind();
 }
 
@@ -84,35 +88,21 @@ Texture& BackdropBlur::Blur(Renderer& renderer, float radius) {
   const bool scissor = glIsEnabled(GL_SCISSOR_TEST);
   glDisable(GL_SCISSOR_TEST);
 
-  const int levels = LevelsFor(radius);
-  int width = std::max(1, viewport[2] / 2), height = std::max(1, viewport[3] / 2);
-  RenderTarget& half = *_levels[0];
-  half.Resize(width, height);
-  half.Bind();
+  const int shrink = ShrinkFor(radius);
+  const int width = std::max(1, viewport[2] / shrink), height = std::max(1, viewport[3] / shrink);
+  _small->Resize(width, height);
+  _across->Resize(width, height);
+  _small->Bind();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(source));
   glBlitFramebuffer(viewport[0], viewport[1], viewport[0] + viewport[2], viewport[1] + viewport[3], 0, 0, width, height,
                     GL_COLOR_BUFFER_BIT, GL_LINEAR);
-  half.Unbind();
-  for (int level = 1; level < levels; ++level) {
-    width = std::max(1, width / 2);
-    height = std::max(1, height / 2);
-    _levels[level]->Resize(width, height);
-    Draw(renderer, *_copy, *_levels[level - 1], *_levels[level]);
-  }
-
-  RenderTarget& blurred = *_levels[levels - 1];
-  _across->Resize(width, height);
-  // Tap spacing in texels of the reduced picture: sigma (radius / 3) spread over two taps.
-  const float spacing = radius / (3.0f * 2.0f * static_cast<float>(1 << levels));
-  _pass->SetFloat("_StepX", spacing / static_cast<float>(width));
-  _pass->SetFloat("_StepY", 0);
-  Draw(renderer, *_pass, blurred, *_across);
-  _pass->SetFloat("_StepX", 0);
-  _pass->SetFloat("_StepY", spacing / static_cast<float>(height));
-  Draw(renderer, *_pass, *_across, blurred);
+  _small->Unbind();
+  const float spacing = Spacing(radius, shrink);
+  Pass(renderer, *_small, *_across, spacing / static_cast<float>(width), 0);
+  Pass(renderer, *_across, *_small, 0, spacing / static_cast<float>(height));
 
   if (scissor) glEnable(GL_SCISSOR_TEST);
-  return blurred;
+  return *_small;
 }
 
 }  // namespace engine

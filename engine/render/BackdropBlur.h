@@ -1,11 +1,12 @@
 #pragma once
 // Blurs what has been drawn so far in the current viewport, for shaders that
 // show a frosted copy of the picture behind them (ShaderSource::backdrop).
-// The picture is halved once by a blit and then by draws until the blur's
-// reach fits a 13-tap kernel, blurred there horizontally and then vertically
-// (a separable Gaussian, sigma a third of the radius), and shown scaled up:
-// the cost stays a small part of a full-screen draw whatever the radius.
-#include <array>
+// One blit shrinks the picture by 2, 4, 8 or 16, as far as a 13-tap kernel
+// still reaches the radius; there it is blurred horizontally and then
+// vertically (a separable Gaussian, sigma a third of the radius) and shown
+// scaled up. Three passes into small targets whatever the radius: the cost
+// stays a small part of a full-screen draw, and few target switches stall a
+// tiled or software GPU.
 #include <memory>
 
 #include "engine/render/Material.h"
@@ -27,18 +28,16 @@ class BackdropBlur {
   // framebuffer, viewport and scissor as they were.
   Texture& Blur(Renderer& renderer, float radius);
 
-  // How many times the picture is halved for a radius (1 to 4).
-  static int LevelsFor(float radius);
+  // By how much the picture is shrunk for a radius: 2, 4, 8 or 16.
+  static int ShrinkFor(float radius);
 
  private:
-  void Draw(Renderer& renderer, Material& material, Texture& source, RenderTarget& target);
+  void Pass(Renderer& renderer, Texture& source, RenderTarget& target, float stepX, float stepY);
 
-  static constexpr int kMaxLevels = 4;
-  std::unique_ptr<Shader> _copyShader, _passShader;
-  std::unique_ptr<Material> _copy, _pass;
+  std::unique_ptr<Shader> _passShader;
+  std::unique_ptr<Material> _pass;
   Mesh _quad;
-  std::array<std::unique_ptr<RenderTarget>, kMaxLevels> _levels;
-  std::unique_ptr<RenderTarget> _across;
+  std::unique_ptr<RenderTarget> _small, _across;
 };
 
 }  // namespace engine

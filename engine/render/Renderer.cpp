@@ -163,7 +163,7 @@ void Renderer::ClearArea(int x, int y, int width, int height, const Color& color
 void Renderer::DrawMesh(Mesh& mesh, int subMesh, Material& material, const Matrix4& objectToClip) {
   Shader* shader = material.shader();
   if (!shader || subMesh < 0 || subMesh >= mesh.subMeshCount()) return;
-  if (shader->backdrop()) PrepareBackdrop(material);
+  if (shader->backdrop() && !PrepareBackdrop(material)) return;
   if (!shader->Use() || !mesh.Bind()) return;
   const Mesh::Range range = mesh.subMeshRange(subMesh);
   if (range.count == 0) return;
@@ -176,12 +176,13 @@ void Renderer::DrawMesh(Mesh& mesh, int subMesh, Material& material, const Matri
   ++_drawCalls;
 }
 
-void Renderer::PrepareBackdrop(Material& material) {
+bool Renderer::PrepareBackdrop(Material& material) {
   const ShaderSource::Backdrop& backdrop = *material.shader()->backdrop();
   const float radius = material.GetFloat(backdrop.radius);
-  if (radius <= 0) return material.SetTexture(backdrop.texture, nullptr);  // the shader shows nothing then
+  if (radius <= 0) return false;  // nothing to blur: the picture beneath shows as it is
   if (!_backdrop) _backdrop = std::make_unique<BackdropBlur>();
   material.SetTexture(backdrop.texture, &_backdrop->Blur(*this, radius));
+  return true;
 }
 
 void Renderer::BindTextures(Material& material) {

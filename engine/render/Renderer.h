@@ -62,8 +62,9 @@ class Renderer {
   enum class Fallback { White, Black, BlackCube };
 
   void DrawCamera(Camera& camera);
-  // For a shader with a backdrop: blurs the picture so far into its texture.
-  void PrepareBackdrop(Material& material);
+  // For a shader with a backdrop: blurs the picture so far into its
+  // texture; false when there is nothing to draw (no radius).
+  bool PrepareBackdrop(Material& material);
   void BindTextures(Material& material);
   void SetCulling(bool cull);
   void SetBlending(bool blend);

@@ -38,7 +38,7 @@ struct ShaderSource {
   // frosted cover): before each draw the renderer blurs the picture so far in
   // the viewport by the float property `radius` (screen pixels) and hands it
   // over as the texture property `texture`, which the shader samples at the
-  // fragment's place in the viewport.
+  // fragment's place in the viewport. With a radius of 0 the draw is left out.
   struct Backdrop {
     std::string texture;
     std::string radius;

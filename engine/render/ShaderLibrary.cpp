@@ -64,16 +64,15 @@ void main() {
 )";
 
 // A frosted cover: the blurred copy of what lies behind (the renderer makes
-// it, see ShaderSource::backdrop) times the image's texture and colour. Below
-// a couple of pixels of radius the copy fades in over the sharp picture.
+// it, see ShaderSource::backdrop) tinted by the image's colour. Opaque and
+// with one lookup a pixel, so that over a panorama it costs less than the
+// panorama itself; with no radius the renderer leaves it out.
 constexpr const char* kImageBlurVertex = R"(#version 300 es
 layout(location = 0) in vec3 _position;
 layout(location = 1) in vec2 _uv;
 uniform mat4 _ObjectToClip;
-out vec2 uv;
 out vec3 clip;
 void main() {
-  uv = _uv;
   gl_Position = _ObjectToClip * vec4(_position, 1.0);
   clip = gl_Position.xyw;
 }
@@ -81,18 +80,13 @@ void main() {
 
 constexpr const char* kImageBlurFragment = R"(#version 300 es
 precision highp float;
-uniform sampler2D _MainTex;
 uniform sampler2D _Backdrop;
 uniform vec4 _Color;
-uniform float _Radius;
-in vec2 uv;
 in vec3 clip;
 out vec4 fragColor;
 void main() {
   vec2 place = clip.xy / clip.z * 0.5 + 0.5;
-  vec4 color = vec4(texture(_Backdrop, place).rgb, 1.0) * texture(_MainTex, uv) * _Color;
-  color.a *= clamp(_Radius * 0.5, 0.0, 1.0);
-  fragColor = color;
+  fragColor = vec4(texture(_Backdrop, place).rgb * _Color.rgb, 1.0);
 }
 )";
 
@@ -108,12 +102,11 @@ std::vector<ShaderSource> BuiltIns() {
       {"Tavrel/Transitions/ImageBlur",
        kImageBlurVertex,
        kImageBlurFragment,
-       {{"_MainTex", Type::Texture2D},
-        {"_Backdrop", Type::Texture2D},
+       {{"_Backdrop", Type::Texture2D},
         {"_Color", Type::Color},
         {"_Radius", Type::Float, 0.0f}},
        CullMode::Off,
-       true,
+       false,
        ShaderSource::Backdrop{"_Backdrop", "_Radius"}},
   };
 }
