@@ -53,9 +53,16 @@ REFLECT_RECORD(CubeFaces)
     .field("top", &CubeFaces::top)
     .field("bottom", &CubeFaces::bottom)
     .field("hotspots", &CubeFaces::hotspots);
+REFLECT_CLASS_NAMED(Panorama::Link, "Panorama.Link")
+    .field("pan", &Panorama::Link::pan)
+    .field("panorama", &Panorama::Link::panorama)
+    .field("title", &Panorama::Link::title)
+    .field("beforeTransitionPrefab", &Panorama::Link::beforeTransitionPrefab)
+    .field("afterTransitionPrefab", &Panorama::Link::afterTransitionPrefab);
 // The face indices are run time only: every load starts them at 0.
 REFLECT_CLASS(Panorama, promenade::DataObject)
     .field("faces", &Panorama::faces)
+    .field("links", &Panorama::links)
     .field("canBlend", &Panorama::canBlend)
     .field("_blend", &Panorama::_blend)
     .method("SetAbsoluteBlend", &Panorama::SetAbsoluteBlend);

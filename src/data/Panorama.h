@@ -3,9 +3,11 @@
 // same view, each with its hotspots, and a blend position that cross-fades
 // between two consecutive sets.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/scene/GameObject.h"
 #include "engine/reflect/Access.h"
 #include "src/data/Content.h"
 #include "src/data/DataObject.h"
@@ -21,6 +23,17 @@ class Panorama : public DataObject {
 
     // All six faces are set.
     bool IsComplete() const;
+  };
+
+  // Another view of the same place (the next room, further down the
+  // street), reached by a direction arrow pointing at pan; the transitions,
+  // when set, cover the move (else GlobalSettings' defaults do).
+  struct Link {
+    float pan = 0;
+    engine::Ref<Panorama> panorama;
+    std::string title;  // the arrow's name; empty: "Direction <n>"
+    engine::Ref<engine::GameObject> beforeTransitionPrefab;
+    engine::Ref<engine::GameObject> afterTransitionPrefab;
   };
 
   Panorama() = default;
@@ -41,6 +54,7 @@ class Panorama : public DataObject {
   int secondaryFacesIndex() const { return _secondaryFacesIndex; }
 
   std::vector<CubeFaces> faces;
+  std::vector<Link> links;
   bool canBlend = false;
   float _blend = 0;
 
