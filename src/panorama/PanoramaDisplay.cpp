@@ -52,7 +52,6 @@ void PanoramaDisplay::FetchPanoComponents() {
   _pano = FindOn<tavrel::Pano>(_tavrelGameObject.get(), "Pano");
   _panoRenderer = FindOn<tavrel::renderers::CubeFacesPanoRenderer>(_tavrelGameObject.get(), "CubeFacesPanoRenderer");
   _hotSpotsManager = FindOn<tavrel::hotspots::HotSpotManager>(_tavrelGameObject.get(), "HotSpotManager");
-  if (_tavrelGameObject) _directionsManager = _tavrelGameObject->GetComponent<tavrel::directions::DirectionManager>();
   if (!_panoRenderer) return;
   UseBlendMaterialByDefault();
   // The panorama object stays hidden from its first mesh until a POI is chosen.
@@ -95,6 +94,9 @@ void PanoramaDisplay::ShowLinkedPanorama(Panorama* panorama) {
 // One arrow per link of the panorama shown, made from the arrow list's
 // default template (else GlobalSettings').
 void PanoramaDisplay::CreateDirections() {
+  // Looked up when needed: only panoramas with links need an arrow list.
+  if (!_directionsManager && _tavrelGameObject)
+    _directionsManager = _tavrelGameObject->GetComponent<tavrel::directions::DirectionManager>();
   if (_directionsManager) _directionsManager->Clear();
   if (!_currentPanorama || _currentPanorama->links.empty()) return;
   if (!_directionsManager) {
