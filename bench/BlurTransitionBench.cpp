@@ -6,7 +6,6 @@
 // reading back one pixel.
 #include <benchmark/benchmark.h>
 
-#include "bench/PanoramaFaces.h"
 #include "bench/PanoramaScene.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
@@ -25,13 +24,7 @@ void BM_PanoramaFrame(benchmark::State& state) {
   engine::Renderer renderer(world, window);
   engine::ui::UIRenderer ui(world, renderer);
   promenade::bench::PanoramaScene scene(world, static_cast<float>(width) / height);
-  std::vector<std::unique_ptr<engine::Texture2D>> textures;
-  std::vector<engine::Texture2D*> faces;
-  for (int face = 0; face < 6; ++face) {
-    textures.push_back(std::make_unique<engine::Texture2D>(promenade::bench::PhotoLikeFace(face)));
-    faces.push_back(textures.back().get());
-  }
-  scene.SetFaces(faces);
+  scene.SetPhotoLikeFaces();
   if (blurred) {
     auto& blur = world.CreateGameObject("Blur").AddComponent<tavrel::transitions::BlurTransition>();
     blur._duration = 1e9f;  // held at its radius for the whole run
