@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <new>
 
-#include "bench/PanoramaFaces.h"
 #include "bench/PanoramaScene.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
@@ -46,13 +45,7 @@ void BM_RenderCubePanorama(benchmark::State& state) {
   engine::World world;
   engine::Renderer renderer(world, window);
   promenade::bench::PanoramaScene scene(world, static_cast<float>(width) / height, kShaders[state.range(2)]);
-  std::vector<std::unique_ptr<engine::Texture2D>> textures;
-  std::vector<engine::Texture2D*> faces;
-  for (int face = 0; face < 6; ++face) {
-    textures.push_back(std::make_unique<engine::Texture2D>(promenade::bench::PhotoLikeFace(face)));
-    faces.push_back(textures.back().get());
-  }
-  scene.SetFaces(faces);
+  scene.SetPhotoLikeFaces();
   world.Step(1.0f / 60);  // uploads everything
   engine::Transform& view = scene.camera->transform();
   float pan = 0;

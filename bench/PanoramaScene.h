@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/PanoramaFaces.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -38,7 +39,18 @@ struct PanoramaScene {
     }
   }
 
+  // Six photo-like faces made for the scene and kept by it.
+  void SetPhotoLikeFaces() {
+    std::vector<engine::Texture2D*> faces;
+    for (int face = 0; face < 6; ++face) {
+      textures.push_back(std::make_unique<engine::Texture2D>(PhotoLikeFace(face)));
+      faces.push_back(textures.back().get());
+    }
+    SetFaces(faces);
+  }
+
   std::vector<std::unique_ptr<engine::Material>> materials;
+  std::vector<std::unique_ptr<engine::Texture2D>> textures;
   engine::Camera* camera = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/platform/Window.h"
+#include "engine/render/BackdropBlur.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gl.h"
 #include "engine/render/ImageCodec.h"
@@ -167,7 +168,9 @@ void Renderer::ClearArea(int x, int y, int width, int height, const Color& color
 
 void Renderer::DrawMesh(Mesh& mesh, int subMesh, Material& material, const Matrix4& objectToClip) {
   Shader* shader = material.shader();
-  if (!shader || subMesh < 0 || subMesh >= mesh.subMeshCount() || !shader->Use() || !mesh.Bind()) return;
+  if (!shader || subMesh < 0 || subMesh >= mesh.subMeshCount()) return;
+  if (shader->backdrop() && !PrepareBackdrop(material)) return;
+  if (!shader->Use() || !mesh.Bind()) return;
   const Mesh::Range range = mesh.subMeshRange(subMesh);
   if (range.count == 0) return;
   SetCulling(shader->cull() == CullMode::Back);
@@ -177,6 +180,15 @@ void Renderer::DrawMesh(Mesh& mesh, int subMesh, Material& material, const Matri
   glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
                  reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.first) * sizeof(std::uint32_t)));
   ++_drawCalls;
+}
+
+bool Renderer::PrepareBackdrop(Material& material) {
+  const ShaderSource::Backdrop& backdrop = *material.shader()->backdrop();
+  const float radius = material.GetFloat(backdrop.radius);
+  if (radius <= 0) return false;  // nothing to blur: the picture beneath shows as it is
+  if (!_backdrop) _backdrop = std::make_unique<BackdropBlur>();
+  material.SetTexture(backdrop.texture, &_backdrop->Blur(*this, radius));
+  return true;
 }
 
 void Renderer::BindTextures(Material& material) {

@@ -7,6 +7,7 @@
 // meshes, textures and shaders are on the GPU.
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -17,6 +18,7 @@
 
 namespace engine {
 
+class BackdropBlur;
 class Camera;
 class Material;
 class Mesh;
@@ -61,6 +63,9 @@ class Renderer {
 
   void FollowWindowSize();
   void DrawCamera(Camera& camera);
+  // For a shader with a backdrop: blurs the picture so far into its
+  // texture; false when there is nothing to draw (no radius).
+  bool PrepareBackdrop(Material& material);
   void BindTextures(Material& material);
   void SetCulling(bool cull);
   void SetBlending(bool blend);
@@ -79,6 +84,7 @@ class Renderer {
   std::vector<Overlay> _overlays;
   OverlayId _nextOverlay = 1;
   GpuName _white, _black, _blackCube;
+  std::unique_ptr<BackdropBlur> _backdrop;  // made for the first frosted draw
   int _drawCalls = 0;
   int _cullState = -1;   // unknown
   int _blendState = -1;  // unknown

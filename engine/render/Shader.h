@@ -4,6 +4,7 @@
 // 2 _normal (vec3), 3 _color (vec4); uniform _ObjectToClip (mat4) takes the object's
 // model-view-projection matrix. Texture properties are samplers (sampler2D or
 // samplerCube), float properties floats, colour properties vec4s.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,16 @@ struct ShaderSource {
   std::vector<ShaderProperty> properties;
   CullMode cull = CullMode::Back;
   bool blend = false;  // alpha blending, without depth writes
+  // For a shader that shows a blurred copy of what was drawn before it (a
+  // frosted cover): before each draw the renderer blurs the picture so far in
+  // the viewport by the float property `radius` (screen pixels) and hands it
+  // over as the texture property `texture`, which the shader samples at the
+  // fragment's place in the viewport. With a radius of 0 the draw is left out.
+  struct Backdrop {
+    std::string texture;
+    std::string radius;
+  };
+  std::optional<Backdrop> backdrop = std::nullopt;
 };
 
 class Shader : public Object {
@@ -49,6 +60,7 @@ class Shader : public Object {
   bool HasProperty(std::string_view name) const { return FindProperty(name) != nullptr; }
   CullMode cull() const { return _source.cull; }
   bool blend() const { return _source.blend; }
+  const std::optional<ShaderSource::Backdrop>& backdrop() const { return _source.backdrop; }
 
   // For the renderer: makes the program current, compiling it on first use.
   // A program that does not compile is reported once and never drawn.

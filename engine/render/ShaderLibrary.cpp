@@ -63,6 +63,33 @@ void main() {
 }
 )";
 
+// A frosted cover: the blurred copy of what lies behind (the renderer makes
+// it, see ShaderSource::backdrop) tinted by the image's colour. Opaque and
+// with one lookup a pixel, so that over a panorama it costs less than the
+// panorama itself; with no radius the renderer leaves it out.
+constexpr const char* kImageBlurVertex = R"(#version 300 es
+layout(location = 0) in vec3 _position;
+layout(location = 1) in vec2 _uv;
+uniform mat4 _ObjectToClip;
+out vec3 clip;
+void main() {
+  gl_Position = _ObjectToClip * vec4(_position, 1.0);
+  clip = gl_Position.xyw;
+}
+)";
+
+constexpr const char* kImageBlurFragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D _Backdrop;
+uniform vec4 _Color;
+in vec3 clip;
+out vec4 fragColor;
+void main() {
+  vec2 place = clip.xy / clip.z * 0.5 + 0.5;
+  fragColor = vec4(texture(_Backdrop, place).rgb * _Color.rgb, 1.0);
+}
+)";
+
 std::vector<ShaderSource> BuiltIns() {
   using Type = ShaderPropertyType;
   return {
@@ -72,6 +99,15 @@ std::vector<ShaderSource> BuiltIns() {
        kTexturedVertexShader,
        kPanoramaBlendFragment,
        {{"_MainTex", Type::Texture2D}, {"_SecondTex", Type::Texture2D}, {"_Blend", Type::Float, 0.0f}}},
+      {"Tavrel/Transitions/ImageBlur",
+       kImageBlurVertex,
+       kImageBlurFragment,
+       {{"_Backdrop", Type::Texture2D},
+        {"_Color", Type::Color},
+        {"_Radius", Type::Float, 0.0f}},
+       CullMode::Off,
+       false,
+       ShaderSource::Backdrop{"_Backdrop", "_Radius"}},
   };
 }
 

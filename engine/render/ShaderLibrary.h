@@ -2,7 +2,10 @@
 // The shaders of one World, by name. It starts with the built-in shaders:
 // "Unlit/Texture" (_MainTex), "Tavrel/Cubemap" (_cubemap, sampled by the
 // direction from the mesh's origin) and "Promenade/PanoramaBlend" (_MainTex,
-// _SecondTex, _Blend: 0 shows the main texture alone, 1 the second alone).
+// _SecondTex, _Blend: 0 shows the main texture alone, 1 the second alone) and
+// "Tavrel/Transitions/ImageBlur" (_Backdrop, _Color, _Radius: a UI image
+// shader showing the picture behind it blurred by _Radius screen pixels,
+// tinted by the colour; see ShaderSource::backdrop).
 #include <memory>
 #include <string_view>
 #include <vector>

@@ -72,11 +72,18 @@ REFLECT_RECORD(CubeFaces)
     .field("bottom", &CubeFaces::bottom)
     .field("picture", &CubeFaces::picture)
     .field("hotspots", &CubeFaces::hotspots);
+REFLECT_CLASS_NAMED(Panorama::Link, "Panorama.Link")
+    .field("pan", &Panorama::Link::pan)
+    .field("panorama", &Panorama::Link::panorama)
+    .field("title", &Panorama::Link::title)
+    .field("beforeTransitionPrefab", &Panorama::Link::beforeTransitionPrefab)
+    .field("afterTransitionPrefab", &Panorama::Link::afterTransitionPrefab);
 REFLECT_ENUM(Panorama::Kind, CUBE_FACES, CUBEMAP, CUBE_STRIP, EQUIRECTANGULAR, CYLINDRICAL);
 REFLECT_ENUM(Panorama::CubeLayout, HORIZONTAL_CROSS, VERTICAL_CROSS, YOUTUBE, CUSTOM);
 // The face indices are run time only: every load starts them at 0.
 REFLECT_CLASS(Panorama, promenade::DataObject)
     .field("faces", &Panorama::faces)
+    .field("links", &Panorama::links)
     .field("canBlend", &Panorama::canBlend)
     .field("_blend", &Panorama::_blend)
     .field("kind", &Panorama::kind)

@@ -5,9 +5,11 @@
 // kinds shown from one texture (a cube strip or cross, an equirectangular or
 // a cylindrical picture); only six cube faces blend.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/scene/GameObject.h"
 #include "engine/reflect/Access.h"
 #include "src/data/Content.h"
 #include "src/data/DataObject.h"
@@ -38,6 +40,17 @@ class Panorama : public DataObject {
     bool IsComplete() const;
   };
 
+  // Another view of the same place (the next room, further down the
+  // street), reached by a direction arrow pointing at pan; the transitions,
+  // when set, cover the move (else GlobalSettings' defaults do).
+  struct Link {
+    float pan = 0;
+    engine::Ref<Panorama> panorama;
+    std::string title;  // the arrow's name; empty: "Direction <n>"
+    engine::Ref<engine::GameObject> beforeTransitionPrefab;
+    engine::Ref<engine::GameObject> afterTransitionPrefab;
+  };
+
   Panorama() = default;
 
   int FacesCount() const { return static_cast<int>(faces.size()); }
@@ -61,6 +74,7 @@ class Panorama : public DataObject {
   int secondaryFacesIndex() const { return _secondaryFacesIndex; }
 
   std::vector<CubeFaces> faces;
+  std::vector<Link> links;
   bool canBlend = false;
   Kind kind = Kind::CUBE_FACES;
   CubeLayout cubeLayout = CubeLayout::HORIZONTAL_CROSS;

@@ -1,6 +1,7 @@
 #include "src/interactive/GlobalSettings.h"
 
 #include "engine/reflect/Reflect.h"
+#include "src/interactive/transitions/Transition.h"
 
 namespace tavrel::plugins {
 
@@ -11,6 +12,16 @@ struct CurrentSettings {
 }  // namespace
 
 GlobalSettings* GlobalSettings::instance(engine::World& world) { return world.State<CurrentSettings>().instance.get(); }
+
+transitions::Transition* GlobalSettings::GetBeforeTransition(engine::World& world) {
+  GlobalSettings* settings = instance(world);
+  return settings ? transitions::Transition::Instantiate(settings->beforeTransitionPrefab.get()) : nullptr;
+}
+
+transitions::Transition* GlobalSettings::GetAfterTransition(engine::World& world) {
+  GlobalSettings* settings = instance(world);
+  return settings ? transitions::Transition::Instantiate(settings->afterTransitionPrefab.get()) : nullptr;
+}
 
 void GlobalSettings::OnEnableLate() { world().State<CurrentSettings>().instance = this; }
 

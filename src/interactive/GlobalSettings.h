@@ -14,6 +14,10 @@ namespace tavrel::directions {
 class Direction;
 }
 
+namespace tavrel::transitions {
+class Transition;
+}
+
 namespace tavrel::plugins {
 
 class GlobalSettings : public Plugin {
@@ -29,6 +33,11 @@ class GlobalSettings : public Plugin {
     if constexpr (std::is_same_v<T, directions::Direction>) return settings->defaultDirectionPrefab.get();
     return nullptr;
   }
+
+  // Copies of the default before and after transitions; none without a
+  // settings instance or a template.
+  static transitions::Transition* GetBeforeTransition(engine::World& world = engine::World::Current());
+  static transitions::Transition* GetAfterTransition(engine::World& world = engine::World::Current());
 
   engine::Ref<engine::GameObject> defaultHotSpotPrefab;
   engine::Ref<engine::GameObject> defaultDirectionPrefab;

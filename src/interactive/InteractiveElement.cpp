@@ -2,11 +2,43 @@
 
 #include "engine/assets/Instantiate.h"
 #include "engine/reflect/Reflect.h"
+#include "src/interactive/CopyPanTilt.h"
+#include "src/interactive/LoadAnotherPanorama.h"
+#include "src/interactive/SetGameObjectActive.h"
 #include "src/viewer/Pano.h"
 
 namespace tavrel::elements {
 
-void InteractiveElement::InitQuickActions(engine::GameObject&) {}
+// The action's Invoke joins OnClick; it goes with the instance it sits on.
+template <class Action>
+Action& InteractiveElement::AddQuickAction(engine::GameObject& target) {
+  Action& action = target.AddComponent<Action>();
+  _quickActionListeners.push_back(OnClick.AddListener([ref = engine::Ref<Action>(action)](InteractiveElement* clicked) {
+    if (ref) ref->Invoke(clicked);
+  }));
+  return action;
+}
+
+void InteractiveElement::InitQuickActions(engine::GameObject& target) {
+  for (engine::CallbackId listener : _quickActionListeners) OnClick.RemoveListener(listener);
+  _quickActionListeners.clear();
+  if (loadPanoramaPrefab) {
+    auto& load = AddQuickAction<actions::LoadAnotherPanorama>(target);
+    load.prefab = loadPanoramaPrefab;
+    load.beforeTransitionPrefab = beforeTransitionPrefab;
+    load.afterTransitionPrefab = afterTransitionPrefab;
+  }
+  if (!switchToPanorama) return;
+  Pano* current = target.GetComponentInParent<Pano>();
+  auto& change = AddQuickAction<actions::SetGameObjectActive>(target);
+  change.beforeTransitionPrefab = beforeTransitionPrefab;
+  change.afterTransitionPrefab = afterTransitionPrefab;
+  change.items = {{current ? &current->gameObject() : nullptr, false}, {switchToPanorama, true}};
+  if (!copyPanTilt) return;
+  auto& copy = AddQuickAction<actions::CopyPanTilt>(target);
+  copy.source = current;
+  copy.target = switchToPanorama->GetComponent<Pano>();
+}
 
 std::any InteractiveElement::operator[](const std::string& key) const {
   if (!_runtimeFields) return {};

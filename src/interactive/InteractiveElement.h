@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -43,8 +44,9 @@ class InteractiveElement : public engine::Object, public std::enable_shared_from
   virtual bool visible() const { return _visible; }
   virtual void SetVisible(bool visible) { _visible = visible; }
   virtual void Destroy() { _runtimeFields.reset(); }
-  // Run once for every new scene instance: where an element wires actions to
-  // itself from its own fields. Nothing to wire yet.
+  // Run once for every new scene instance (target): wires the quick actions
+  // from the fields above onto the instance and this element's OnClick,
+  // replacing the wiring of an earlier instance.
   virtual void InitQuickActions(engine::GameObject& target);
   virtual void GetPanTilt(float& pan, float& tilt) const = 0;
   virtual void Reinit() = 0;
@@ -79,6 +81,11 @@ class InteractiveElement : public engine::Object, public std::enable_shared_from
 
  private:
   REFLECTED(InteractiveElement);
+
+  template <class Action>
+  Action& AddQuickAction(engine::GameObject& target);
+
+  std::vector<engine::CallbackId> _quickActionListeners;
 };
 
 }  // namespace tavrel::elements

@@ -22,8 +22,11 @@
 #include "src/data/ContentVariable.h"
 #include "src/data/EnumNames.h"
 #include "src/data/FloatVariable.h"
+#include "src/interactive/DirectionInstance.h"
+#include "src/interactive/DirectionManager.h"
 #include "src/interactive/HotSpotInstance.h"
 #include "src/interactive/HotSpotManager.h"
+#include "src/panorama/ShowLinkedPanorama.h"
 #include "src/ui/UIContentEntry.h"
 #include "src/viewer/CubeFacesPanoRenderer.h"
 #include "src/viewer/CubeUVPresets.h"
@@ -159,6 +162,49 @@ void PanoramaDisplay::SetCurrentPanorama() {
   Fade(true);
   ReportShownToTextureBudget(*_currentPanorama);
   SetPanoramaTextures();
+  CreateDirections();
+}
+
+void PanoramaDisplay::ShowLinkedPanorama(Panorama* panorama) {
+  if (!panorama || panorama->FacesCount() <= 0) {
+    engine::LogError("Panorama : a linked panorama must have a face set");
+    return;
+  }
+  _currentPanorama = panorama;
+  ReportShownToTextureBudget(*panorama);
+  SetPanoramaTextures();
+  CreateDirections();
+}
+
+// One arrow per link of the panorama shown, made from the arrow list's
+// default template (else GlobalSettings').
+void PanoramaDisplay::CreateDirections() {
+  // Looked up when needed: only panoramas with links need an arrow list.
+  if (!_directionsManager && _tavrelGameObject)
+    _directionsManager = _tavrelGameObject->GetComponent<tavrel::directions::DirectionManager>();
+  if (_directionsManager) _directionsManager->Clear();
+  if (!_currentPanorama || _currentPanorama->links.empty()) return;
+  if (!_directionsManager) {
+    engine::LogError("Panorama : Tavrel GameObject doesn't have a DirectionManager component");
+    return;
+  }
+  for (const Panorama::Link& link : _currentPanorama->links) {
+    // Titled before it is listed, since the title names its instance.
+    auto made = std::make_shared<tavrel::directions::Direction>(link.pan, nullptr, _directionsManager.get());
+    if (!link.title.empty()) made->SetTitle(link.title);
+    _directionsManager->Add(made);
+    tavrel::directions::Direction& arrow = *made;
+    if (!arrow.instance()) continue;
+    auto& action = arrow.instance()->gameObject().AddComponent<promenade::ShowLinkedPanorama>();
+    action.display = this;
+    action.panorama = link.panorama;
+    action.beforeTransitionPrefab = link.beforeTransitionPrefab;
+    action.afterTransitionPrefab = link.afterTransitionPrefab;
+    arrow.OnClick.AddListener([ref = engine::Ref<promenade::ShowLinkedPanorama>(action)](
+                                  tavrel::elements::InteractiveElement* clicked) {
+      if (ref) ref->Invoke(clicked);
+    });
+  }
 }
 
 // Every face set counts, since the slider may reach any of them; the budget
@@ -333,8 +379,10 @@ REFLECT_CLASS(PanoramaDisplay, engine::Component)
     .field("_pano", &PanoramaDisplay::_pano)
     .field("_panoRenderer", &PanoramaDisplay::_panoRenderer)
     .field("_hotSpotsManager", &PanoramaDisplay::_hotSpotsManager)
+    .field("_directionsManager", &PanoramaDisplay::_directionsManager)
     .field("_currentPanorama", &PanoramaDisplay::_currentPanorama)
     .field("_meshRenderer", &PanoramaDisplay::_meshRenderer)
     .field("_materials", &PanoramaDisplay::_materials)
     .method("SetCurrentPanorama", &PanoramaDisplay::SetCurrentPanorama)
-    .method("UpdateBlend", &PanoramaDisplay::UpdateBlend);
+    .method("UpdateBlend", &PanoramaDisplay::UpdateBlend)
+    .method("ShowLinkedPanorama", &PanoramaDisplay::ShowLinkedPanorama);

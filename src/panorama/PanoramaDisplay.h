@@ -4,6 +4,9 @@
 // secondary one to the side materials as their second texture, and places
 // one hotspot per hotspot content of both sets. The blend variable moves the
 // shader blend, and re-assigns both sets when it crosses into another pair.
+// A panorama's links become direction arrows (on the panorama object's
+// DirectionManager); a click on one shows the linked panorama in place,
+// between the link's transitions.
 // Editor-configured responses call SetCurrentPanorama and UpdateBlend.
 //
 // A panorama of another kind (a cubemap, a cube strip, an equirectangular or
@@ -36,6 +39,9 @@ class PanoRenderer;
 namespace hotspots {
 class HotSpotManager;
 }
+namespace directions {
+class DirectionManager;
+}
 }  // namespace tavrel
 
 namespace promenade {
@@ -54,6 +60,9 @@ class PanoramaDisplay : public engine::Component {
   void SetCurrentPanorama();
   // Applies the blend variable to the panorama shown; nothing before one is.
   void UpdateBlend();
+  // Shows another panorama of the same place on the panorama object at once
+  // (a link's arrow calls it once its before transition has covered the view).
+  void ShowLinkedPanorama(Panorama* panorama);
 
   // Within [kMinFadeDuration, kMaxFadeDuration].
   void SetFadeDuration(float seconds);
@@ -104,12 +113,14 @@ class PanoramaDisplay : public engine::Component {
   // passes here; secondary none leaves the second textures alone.
   void HandOverTextures(const Panorama::CubeFaces& primary, const Panorama::CubeFaces* secondary);
   void CreateHotSpots(tavrel::hotspots::HotSpotManager& manager, const Panorama::CubeFaces& cubeFaces);
+  void CreateDirections();
   engine::GameObject* TemplateFor(const ContentGroup& group) const;
   void Fade(bool state);
 
   engine::Ref<tavrel::Pano> _pano;
   engine::Ref<tavrel::renderers::CubeFacesPanoRenderer> _panoRenderer;
   engine::Ref<tavrel::hotspots::HotSpotManager> _hotSpotsManager;
+  engine::Ref<tavrel::directions::DirectionManager> _directionsManager;  // needed by panoramas with links only
   engine::Ref<Panorama> _currentPanorama;
   engine::Ref<engine::MeshRenderer> _meshRenderer;
   std::vector<engine::Ref<engine::Material>> _materials;
