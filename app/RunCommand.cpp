@@ -227,6 +227,10 @@ int Run(const RunOptions& options, const fs::path& tourFolder, std::ostream& err
     err << "promenade run: no track file " << options.location->trackFile << "\n";
     return 2;
   }
+  // Declared before the world so that it closes after it: the world's texture
+  // loader threads made the window's shared contexts current, and they must
+  // end while the graphics driver that owns their thread state is loaded.
+  std::optional<engine::Window> window;
   engine::World world;
   auto& store = engine::AssetStore::Of(world);
   if (!store.Open(tourFolder)) {
@@ -244,7 +248,6 @@ int Run(const RunOptions& options, const fs::path& tourFolder, std::ostream& err
     }
   }
   Content::SetCurrentAudience(options.audience);
-  std::optional<engine::Window> window;
   try {
     window.emplace(engine::WindowOptions{.title = store.tour().name,
                                          .width = options.size.width,
