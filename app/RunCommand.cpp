@@ -15,6 +15,7 @@
 #include "app/GraphicsDrivers.h"
 #include "app/KeyboardShortcuts.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/core/Log.h"
 #include "engine/geo/LocationService.h"
 #include "engine/geo/LocationSettings.h"
 #include "engine/geo/MapRenderer.h"
@@ -55,6 +56,7 @@ constexpr std::string_view kUsage =
     "  --speed N              the track's replay pace (default: 1, as recorded; 2 twice as fast)\n"
     "  --frames N             run N frames of 1/60 s, then stop (offscreen without a display)\n"
     "  --screenshot FILE      with --frames: write the last frame to a PNG file\n"
+    "  --verbose              also write the information lines of the log (warnings and errors always show)\n"
     "  -o DIR                 where the demo played without a display writes (default: out/demo)\n";
 
 constexpr float kScriptedFrame = 1.0f / 60.0f;
@@ -71,6 +73,7 @@ struct RunOptions {
   int frames = 0;  // 0: real time until the window closes
   fs::path screenshot;
   fs::path demoOutput = "out/demo";
+  bool verbose = false;
 };
 
 struct LanguageName {
@@ -142,6 +145,8 @@ std::optional<RunOptions> Parse(int argc, char** argv, std::string& problem) {
       options.size = *size;
     } else if (argument == "--fullscreen") {
       options.fullscreen = true;
+    } else if (argument == "--verbose") {
+      options.verbose = true;
     } else if (argument == "--language") {
       options.language = LanguageNamed(value);
       if (!options.language) return refuse("fr, en, de, es or it");
@@ -278,6 +283,7 @@ int Run(const RunOptions& options, const fs::path& tourFolder, std::ostream& err
 
 // The window, or the demo offscreen when there is no display.
 int RunOrDemo(const RunOptions& options, std::ostream& out, std::ostream& err) {
+  if (!options.verbose) engine::SetConsoleLevel(engine::LogLevel::Warning);
   fs::path tourFolder = options.tourFolder;
   if (tourFolder.empty()) {
     TourLookup lookup = FindDefaultTour();
