@@ -22,11 +22,18 @@ void ReplaceAll(std::string& text, std::string_view placeholder, const std::stri
 }  // namespace
 
 void POILockGate::OpenAnnouncedPOI() {
-  if (!_announcedPOIVariable || !_currentPOIVariable) {
-    engine::LogError("POILockGate : Announced and Current POI Variable references are required");
+  if (!_announcedPOIVariable) {
+    engine::LogError("POILockGate : Announced POI Variable reference is required");
     return;
   }
-  const engine::Ref<Content> poi = _announcedPOIVariable->Value();
+  OpenPOI(_announcedPOIVariable->Value().get());
+}
+
+void POILockGate::OpenPOI(Content* poi) {
+  if (!_currentPOIVariable) {
+    engine::LogError("POILockGate : Current POI Variable reference is required");
+    return;
+  }
   if (!poi) return;
   if (const Content* lock = LockOf(*poi)) {
     Explain(*poi, *lock);
@@ -71,4 +78,5 @@ REFLECT_CLASS(POILockGate, engine::Component)
     .field("_lockedView", &POILockGate::_lockedView)
     .field("_reasonText", &POILockGate::_reasonText)
     .field("_reason", &POILockGate::_reason)
-    .method("OpenAnnouncedPOI", &POILockGate::OpenAnnouncedPOI);
+    .method("OpenAnnouncedPOI", &POILockGate::OpenAnnouncedPOI)
+    .method("OpenPOI", &POILockGate::OpenPOI);

@@ -1,8 +1,9 @@
 #pragma once
-// Opens a place announced by proximity, unless a child reaches it while it is
-// still locked: then it shows why, and which game opens it, instead. The
-// show-panorama listener calls OpenAnnouncedPOI; the notification view itself
-// stays as it is. A place is locked while the content it is unlocked by (the
+// Opens a place announced by proximity or tapped on the map, unless a child
+// reaches it while it is still locked: then it shows why, and which game
+// opens it, instead. The show-panorama listener calls OpenAnnouncedPOI (the
+// notification view itself stays as it is); a map marker's feature calls
+// OpenPOI with its place from its click response. A place is locked while the content it is unlocked by (the
 // game to play first, whose lock that game clears) is locked, which is the
 // rule of the places list: for a child a place's button is usable exactly
 // when that content is not locked.
@@ -34,6 +35,8 @@ class POILockGate : public engine::Component {
   // Sets the current POI to the announced one, or, for a child at a locked
   // place, writes the reason into _reasonText and shows _lockedView.
   void OpenAnnouncedPOI();
+  // The same for the given POI.
+  void OpenPOI(Content* poi);
   // Whether the current audience may not open the POI yet, and by which content.
   const Content* LockOf(const Content& poi) const;
 

@@ -86,5 +86,23 @@ TEST_F(POILockGateTest, TheReasonIsWrittenInTheCurrentLanguage) {
   EXPECT_EQ(stack.activeViews().size(), 1u) << "shown through the view stack";
 }
 
+// A numbered marker's feature carries the call in its click response, as a
+// tour file writes it: a tap opens that place, not the places list, and keeps
+// to its lock.
+TEST_F(POILockGateTest, AMarkersClickOpensItsPlace) {
+  engine::Response<> markerClick;
+  markerClick.AddPersistentCall(gate, "OpenPOI", &fountain);
+  hallQuiz.locked = false;
+  markerClick.Invoke();
+  EXPECT_EQ(current.Value(), &fountain);
+
+  current.SetValue(nullptr);
+  hallQuiz.locked = true;
+  Content::SetCurrentAudience(Content::Audience::CHILD);
+  markerClick.Invoke();
+  EXPECT_EQ(current.Value(), nullptr);
+  EXPECT_TRUE(lockedView.IsVisible());
+}
+
 }  // namespace
 }  // namespace promenade
