@@ -79,6 +79,7 @@ class PanoramaDisplay : public engine::Component {
   // Every texture a face set change hands to the renderer and its materials
   // passes here; secondary none leaves the second textures alone.
   void HandOverTextures(const Panorama::CubeFaces& primary, const Panorama::CubeFaces* secondary);
+  void SetSecondTextures(const Panorama::CubeFaces& faces);
   void CreateHotSpots(const Panorama::CubeFaces& cubeFaces);
   engine::GameObject* TemplateFor(const ContentGroup& group) const;
   void Fade(bool state);
