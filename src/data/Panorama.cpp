@@ -52,7 +52,8 @@ REFLECT_RECORD(CubeFaces)
     .field("left", &CubeFaces::left)
     .field("top", &CubeFaces::top)
     .field("bottom", &CubeFaces::bottom)
-    .field("hotspots", &CubeFaces::hotspots);
+    .field("hotspots", &CubeFaces::hotspots)
+    .field("_localizedLabel", &CubeFaces::_localizedLabel);
 // The face indices are run time only: every load starts them at 0.
 REFLECT_CLASS(Panorama, promenade::DataObject)
     .field("faces", &Panorama::faces)

@@ -3,12 +3,14 @@
 // same view, each with its hotspots, and a blend position that cross-fades
 // between two consecutive sets.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/reflect/Access.h"
 #include "src/data/Content.h"
 #include "src/data/DataObject.h"
+#include "src/data/Localized.h"
 #include "src/data/Media.h"
 
 namespace promenade {
@@ -18,6 +20,8 @@ class Panorama : public DataObject {
   struct CubeFaces {
     engine::Ref<Texture2D> front, right, back, left, top, bottom;
     std::vector<engine::Ref<Content>> hotspots;  // HOTSPOT contents of this face set
+    // What the set shows ("Jour", "Nuit"), for the blend slider's ends; may be none.
+    Localized<std::string> _localizedLabel;
 
     // All six faces are set.
     bool IsComplete() const;
