@@ -15,6 +15,7 @@
 #include "app/GraphicsDrivers.h"
 #include "app/KeyboardShortcuts.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/core/Log.h"
 #include "engine/geo/LocationService.h"
 #include "engine/geo/LocationSettings.h"
 #include "engine/geo/MapRenderer.h"
@@ -55,6 +56,7 @@ constexpr std::string_view kOptionsUsage =
     "  --speed N              the track's replay pace (default: 1, as recorded; 2 twice as fast)\n"
     "  --frames N             run N frames of 1/60 s, then stop (offscreen without a display)\n"
     "  --screenshot FILE      with --frames: write the last frame to a PNG file\n"
+    "  --verbose              also write the information lines of the log (warnings and errors always show)\n"
     "  -o DIR                 where the demo played without a display writes (default: out/demo)\n";
 
 constexpr float kScriptedFrame = 1.0f / 60.0f;
@@ -71,6 +73,7 @@ struct RunOptions {
   int frames = 0;  // 0: real time until the window closes
   fs::path screenshot;
   fs::path demoOutput = "out/demo";
+  bool verbose = false;
 };
 
 struct LanguageName {
@@ -140,6 +143,8 @@ std::optional<RunOptions> Parse(int argc, char** argv, std::string& problem) {
       if (!problem.empty()) return std::nullopt;
     } else if (argument == "--fullscreen") {
       options.fullscreen = true;
+    } else if (argument == "--verbose") {
+      options.verbose = true;
     } else if (argument == "--language") {
       options.language = LanguageNamed(value);
       if (!options.language) return refuse("fr, en, de, es or it");
@@ -229,6 +234,10 @@ int Run(const RunOptions& options, const fs::path& tourFolder, std::ostream& err
     err << "promenade run: no track file " << options.location->trackFile << "\n";
     return 2;
   }
+  // Declared before the world so that it closes after it: the world's texture
+  // loader threads made the window's shared contexts current, and they must
+  // end while the graphics driver that owns their thread state is loaded.
+  std::optional<engine::Window> window;
   engine::World world;
   auto& store = engine::AssetStore::Of(world);
   if (!store.Open(tourFolder)) {
@@ -246,7 +255,6 @@ int Run(const RunOptions& options, const fs::path& tourFolder, std::ostream& err
     }
   }
   Content::SetCurrentAudience(options.audience);
-  std::optional<engine::Window> window;
   try {
     window.emplace(engine::WindowOptions{.title = store.tour().name,
                                          .width = options.screen.size.width,
@@ -280,6 +288,7 @@ int Run(const RunOptions& options, const fs::path& tourFolder, std::ostream& err
 
 // The window, or the demo offscreen when there is no display.
 int RunOrDemo(const RunOptions& options, std::ostream& out, std::ostream& err) {
+  if (!options.verbose) engine::SetConsoleLevel(engine::LogLevel::Warning);
   fs::path tourFolder = options.tourFolder;
   if (tourFolder.empty()) {
     TourLookup lookup = FindDefaultTour();

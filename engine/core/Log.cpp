@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
@@ -11,14 +12,51 @@ namespace engine {
 
 namespace {
 
+// A line's source travels in spdlog's source location, as its function name.
+std::string_view SourceOf(const spdlog::details::log_msg& msg) {
+  return msg.source.funcname ? std::string_view(msg.source.funcname) : std::string_view();
+}
+
+// "%*": the line's source and ": ", or nothing for an untagged line.
+class SourceFlag : public spdlog::custom_flag_formatter {
+ public:
+  void format(const spdlog::details::log_msg& msg, const std::tm&, spdlog::memory_buf_t& dest) override {
+    const std::string_view source = SourceOf(msg);
+    if (source.empty()) return;
+    dest.append(source.data(), source.data() + source.size());
+    dest.append(std::string_view(": "));
+  }
+  std::unique_ptr<custom_flag_formatter> clone() const override { return std::make_unique<SourceFlag>(); }
+};
+
+std::shared_ptr<spdlog::sinks::stderr_color_sink_mt>& ConsoleSink() {
+  static auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+  return sink;
+}
+
 spdlog::logger& Logger() {
   static std::shared_ptr<spdlog::logger> logger = [] {
-    auto created = std::make_shared<spdlog::logger>("promenade", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
-    created->set_pattern("%^[%l]%$ %v");
+    auto created = std::make_shared<spdlog::logger>("promenade", ConsoleSink());
+    auto formatter = std::make_unique<spdlog::pattern_formatter>();
+    formatter->add_flag<SourceFlag>('*').set_pattern("%^[%l]%$ %*%v");
+    created->set_formatter(std::move(formatter));
     created->set_level(spdlog::level::trace);
     return created;
   }();
   return *logger;
+}
+
+spdlog::level::level_enum ToSpdlog(LogLevel level) {
+  switch (level) {
+    case LogLevel::Warning:
+      return spdlog::level::warn;
+    case LogLevel::Error:
+      return spdlog::level::err;
+    case LogLevel::Exception:
+      return spdlog::level::critical;
+    default:
+      return spdlog::level::info;
+  }
 }
 
 LogLevel FromSpdlog(spdlog::level::level_enum level) {
@@ -41,12 +79,20 @@ struct LogCapture::Sink : spdlog::sinks::base_sink<std::mutex> {
 
  protected:
   void sink_it_(const spdlog::details::log_msg& msg) override {
-    entries.push_back({FromSpdlog(msg.level), std::string(msg.payload.data(), msg.payload.size())});
+    entries.push_back(
+        {FromSpdlog(msg.level), std::string(msg.payload.data(), msg.payload.size()), std::string(SourceOf(msg))});
   }
   void flush_() override {}
 };
 
-void Log(std::string_view message) { Logger().info("{}", message); }
+void Log(std::string_view message, std::string_view source) {
+  if (source.empty()) {
+    Logger().info("{}", message);
+    return;
+  }
+  const std::string tag(source);  // spdlog wants it terminated
+  Logger().log(spdlog::source_loc{nullptr, 0, tag.c_str()}, spdlog::level::info, "{}", message);
+}
 void LogWarning(std::string_view message) { Logger().warn("{}", message); }
 void LogError(std::string_view message) { Logger().error("{}", message); }
 
@@ -70,6 +116,8 @@ std::string_view LevelName(LogLevel level) {
       return "info";
   }
 }
+
+void SetConsoleLevel(LogLevel lowest) { ConsoleSink()->set_level(ToSpdlog(lowest)); }
 
 LogCapture::LogCapture() : _sink(std::make_shared<Sink>()) { Logger().sinks().push_back(_sink); }
 

@@ -11,7 +11,10 @@ namespace engine {
 
 enum class LogLevel { Info, Warning, Error, Exception };
 
-void Log(std::string_view message);
+// A source (a component's class name) tags the line on the console,
+// "[info] Source: message", and in the capture's entry; the message itself
+// stays as given.
+void Log(std::string_view message, std::string_view source = {});
 void LogWarning(std::string_view message);
 void LogError(std::string_view message);
 // An exception report: what was running when it escaped, then its message.
@@ -20,6 +23,7 @@ void LogException(const std::exception& error, std::string_view context = {});
 struct LogEntry {
   LogLevel level;
   std::string message;
+  std::string source;  // empty for untagged lines
   bool operator==(const LogEntry&) const = default;
 };
 
@@ -44,5 +48,9 @@ class LogCapture {
 };
 
 std::string_view LevelName(LogLevel level);
+
+// The lowest level written to the console (standard error); captures see
+// every line whatever it is. Info at first.
+void SetConsoleLevel(LogLevel lowest);
 
 }  // namespace engine

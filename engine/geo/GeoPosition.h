@@ -9,6 +9,8 @@ namespace engine::geo {
 struct GeoPosition {
   double longitude = 0;
   double latitude = 0;
+  // How far off the position may be, in metres; 0 when the source does not say.
+  float accuracy = 0;
 
   static GeoPosition FromVector(const Vector2& lonLat) { return {lonLat.x, lonLat.y}; }
   Vector2 ToVector() const { return {static_cast<float>(longitude), static_cast<float>(latitude)}; }

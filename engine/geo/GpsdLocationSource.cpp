@@ -133,7 +133,8 @@ bool GpsdLocationSource::Shared::Follow(gps_data_t& data) {
     if (!hasFix) continue;
     std::lock_guard lock(mutex);
     if (pending.size() == kMaxPending) pending.pop_front();
-    pending.push_back({data.fix.longitude, data.fix.latitude});
+    const float accuracy = std::isfinite(data.fix.eph) ? static_cast<float>(data.fix.eph) : 0.0f;
+    pending.push_back({data.fix.longitude, data.fix.latitude, accuracy});
   }
   return false;
 }

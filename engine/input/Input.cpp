@@ -9,7 +9,10 @@ namespace engine {
 namespace {
 
 constexpr float kPixelsToAxis = 0.1f;
-constexpr float kNotchToAxis = 0.1f;
+// A wheel notch is 0.3 on the axis: through the panorama's zoom (axis x
+// sensitivity 100 x frame time x 10 degrees) one notch at 60 frames a second
+// narrows the view by 5 degrees, a step a hand feels.
+constexpr float kNotchToAxis = 0.3f;
 
 std::string KeyName(std::string_view key) {
   std::string name(key);

@@ -41,7 +41,7 @@ class Input {
   // Wheel notches this frame; y positive away from the user.
   Vector2 mouseScrollDelta() const { return _scroll; }
   // "Mouse X", "Mouse Y": the pointer's movement this frame in pixels x 0.1;
-  // "Mouse ScrollWheel": 0.1 per notch, positive away from the user. Any other
+  // "Mouse ScrollWheel": 0.3 per notch, positive away from the user. Any other
   // name throws std::invalid_argument.
   float GetAxis(std::string_view name) const;
 

@@ -71,7 +71,8 @@ REFLECT_RECORD(CubeFaces)
     .field("top", &CubeFaces::top)
     .field("bottom", &CubeFaces::bottom)
     .field("picture", &CubeFaces::picture)
-    .field("hotspots", &CubeFaces::hotspots);
+    .field("hotspots", &CubeFaces::hotspots)
+    .field("_localizedLabel", &CubeFaces::_localizedLabel);
 REFLECT_CLASS_NAMED(Panorama::Link, "Panorama.Link")
     .field("pan", &Panorama::Link::pan)
     .field("panorama", &Panorama::Link::panorama)

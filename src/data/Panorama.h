@@ -13,6 +13,7 @@
 #include "engine/reflect/Access.h"
 #include "src/data/Content.h"
 #include "src/data/DataObject.h"
+#include "src/data/Localized.h"
 #include "src/data/Media.h"
 
 namespace promenade {
@@ -35,6 +36,8 @@ class Panorama : public DataObject {
     engine::Ref<Texture2D> front, right, back, left, top, bottom;
     engine::Ref<Texture2D> picture;  // the one picture of the kinds that show one
     std::vector<engine::Ref<Content>> hotspots;  // HOTSPOT contents of this face set
+    // What the set shows ("Jour", "Nuit"), for the blend slider's ends; may be none.
+    Localized<std::string> _localizedLabel;
 
     // All six faces are set.
     bool IsComplete() const;

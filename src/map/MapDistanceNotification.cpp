@@ -75,7 +75,7 @@ void MapDistanceNotification::UpdateDistanceCheck(const engine::Vector2& locatio
   if (!_closestPOIVariable) return;
   for (const NotificationSpot& spot : notificationSpots) {
     if (DistanceKilometres(location, spot.coordinates) * 1000 > notificationTriggerDistance) continue;
-    engine::Log(Written(location) + " -- " + Written(spot.coordinates));
+    engine::Log(Written(location) + " -- " + Written(spot.coordinates), "MapDistanceNotification");
     _closestPOIVariable->SetValue(spot.poiContent);
   }
 }

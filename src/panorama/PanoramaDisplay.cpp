@@ -290,15 +290,27 @@ engine::Cubemap* PanoramaDisplay::MakeCubemap(const Panorama::CubeFaces& faces) 
 void PanoramaDisplay::HandOverTextures(const Panorama::CubeFaces& primary, const Panorama::CubeFaces* secondary) {
   const auto mainTextures = Sides(primary);
   for (int side = 0; side < kSides; ++side) _panoRenderer->SetSide(side, mainTextures[side]);
-  if (!secondary) return;
+  if (!secondary) {
+    // The side materials are kept from the last blendable panorama, and with
+    // them its second textures and blend: a single set shown after it would
+    // be mixed with the previous place. It becomes its own second set, unblended.
+    SetSecondTextures(primary);
+    for (const auto& material : _materials)
+      if (material) material->SetFloat("_Blend", 0);
+    return;
+  }
   engine::GameObject* mesh = _panoRenderer->meshGameObject();
   _meshRenderer = mesh ? mesh->GetComponent<engine::MeshRenderer>() : nullptr;
   if (!_meshRenderer) return;
   _materials = _meshRenderer->sharedMaterials();
-  const auto secondTextures = Sides(*secondary);
+  SetSecondTextures(*secondary);
+}
+
+void PanoramaDisplay::SetSecondTextures(const Panorama::CubeFaces& faces) {
+  const auto textures = Sides(faces);
   const int count = std::min(kSides, static_cast<int>(_materials.size()));
   for (int side = 0; side < count; ++side)
-    if (_materials[side]) _materials[side]->SetTexture("_SecondTex", secondTextures[side]);
+    if (_materials[side]) _materials[side]->SetTexture("_SecondTex", textures[side]);
 }
 
 void PanoramaDisplay::CreateHotSpots(tavrel::hotspots::HotSpotManager& manager, const Panorama::CubeFaces& cubeFaces) {

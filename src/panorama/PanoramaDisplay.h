@@ -112,6 +112,7 @@ class PanoramaDisplay : public engine::Component {
   // Every texture a face set change hands to the renderer and its materials
   // passes here; secondary none leaves the second textures alone.
   void HandOverTextures(const Panorama::CubeFaces& primary, const Panorama::CubeFaces* secondary);
+  void SetSecondTextures(const Panorama::CubeFaces& faces);
   void CreateHotSpots(tavrel::hotspots::HotSpotManager& manager, const Panorama::CubeFaces& cubeFaces);
   void CreateDirections();
   engine::GameObject* TemplateFor(const ContentGroup& group) const;

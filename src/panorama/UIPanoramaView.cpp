@@ -33,6 +33,21 @@ void UIPanoramaView::LoadPanoramaFromPOI() {
   }
   if (_poiNameText) _poiNameText->SetText(_currentPOIVariable->ContentTitle().value_or(""));
   if (_poiIndexText) _poiIndexText->SetText(std::to_string(_currentPOIVariable->ContentIndex()));
+  ShowBlendLabels();
+}
+
+void UIPanoramaView::OnEnable() {
+  _languageSubscription.Subscribe(*this, [this] { ShowBlendLabels(); });
+}
+
+void UIPanoramaView::OnDisable() { _languageSubscription.Unsubscribe(); }
+
+// The slider runs from the first face set to the last, whatever their number.
+void UIPanoramaView::ShowBlendLabels() {
+  if (!_currentPanorama || _currentPanorama->faces.empty()) return;
+  const auto label = [](const Panorama::CubeFaces& faces) { return faces._localizedLabel.CurrentTranslation().value_or(""); };
+  if (_blendStartLabel) _blendStartLabel->SetText(label(_currentPanorama->faces.front()));
+  if (_blendEndLabel) _blendEndLabel->SetText(label(_currentPanorama->faces.back()));
 }
 
 }  // namespace promenade
@@ -44,5 +59,7 @@ REFLECT_CLASS(UIPanoramaView, promenade::UIView)
     .field("_slider", &UIPanoramaView::_slider)
     .field("_poiNameText", &UIPanoramaView::_poiNameText)
     .field("_poiIndexText", &UIPanoramaView::_poiIndexText)
+    .field("_blendStartLabel", &UIPanoramaView::_blendStartLabel)
+    .field("_blendEndLabel", &UIPanoramaView::_blendEndLabel)
     .field("_currentPanorama", &UIPanoramaView::_currentPanorama)
     .method("LoadPanoramaFromPOI", &UIPanoramaView::LoadPanoramaFromPOI);

@@ -1,5 +1,6 @@
 #include "src/ui/UICarouselView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -71,6 +72,10 @@ void UICarouselView::Populate() {
   }
   // A page distance only exists between two pages or more.
   _imgOffset = _imgAmount >= 2 ? 1.0f / static_cast<float>(_imgAmount - 1) : 0.0f;
+  _targetPage = 0;
+  // The arrow towards the next page shows from the start, not after a first move.
+  if (_imgAmount >= 2) ShowArrows(0);
+  ShowPageCount();
 }
 
 void UICarouselView::DestroyAllImages() {
@@ -104,7 +109,31 @@ void UICarouselView::OnScrollRectChanged(engine::Vector2 value) {
   // Fewer than two pages have no page distance: no arrows, no snap.
   if (_imgAmount < 2) return;
   ShowArrows(value.x);
+  ShowPageCount();
   if (ShouldSnap()) Snap();
+}
+
+int UICarouselView::CurrentPage() const {
+  if (_imgAmount < 2) return 0;
+  if (engine::TweenEngine::Of(world()).IsTweening(*_scrollRect)) return _targetPage;
+  return static_cast<int>(std::lround(_scrollRect->horizontalNormalizedPosition() / _imgOffset));
+}
+
+void UICarouselView::NextPage() { GlideTo(CurrentPage() + 1); }
+void UICarouselView::PreviousPage() { GlideTo(CurrentPage() - 1); }
+
+void UICarouselView::GlideTo(int page) {
+  if (_imgAmount < 2) return;
+  _targetPage = std::clamp(page, 0, _imgAmount - 1);
+  engine::TweenEngine::Of(world()).Kill(*_scrollRect, false);
+  engine::ui::UITween::HorizontalNormalizedPosition(*_scrollRect, static_cast<float>(_targetPage) * _imgOffset,
+                                                    _snapDuration);
+}
+
+void UICarouselView::ShowPageCount() {
+  if (!_pageCountText) return;
+  _pageCountText->SetText(_imgAmount == 0 ? ""
+                                          : std::to_string(CurrentPage() + 1) + " / " + std::to_string(_imgAmount));
 }
 
 void UICarouselView::ShowArrows(float position) {
@@ -119,8 +148,8 @@ bool UICarouselView::ShouldSnap() const {
 }
 
 void UICarouselView::Snap() {
-  const float page = Utilities::NearestMultiple(_scrollRect->horizontalNormalizedPosition(), _imgOffset);
-  engine::ui::UITween::HorizontalNormalizedPosition(*_scrollRect, page, _snapDuration);
+  const float nearest = Utilities::NearestMultiple(_scrollRect->horizontalNormalizedPosition(), _imgOffset);
+  GlideTo(static_cast<int>(std::lround(nearest / _imgOffset)));
 }
 
 void UICarouselView::OnBeginDrag(engine::ui::PointerEventData&) {
@@ -129,7 +158,12 @@ void UICarouselView::OnBeginDrag(engine::ui::PointerEventData&) {
   engine::TweenEngine::Of(world()).Kill(*_scrollRect, false);
 }
 
-void UICarouselView::OnEndDrag(engine::ui::PointerEventData&) { _isDragging = false; }
+// A slow release moves the view no further, so no value change would come to
+// snap it: it snaps here, at once, and is not left between two pages.
+void UICarouselView::OnEndDrag(engine::ui::PointerEventData&) {
+  _isDragging = false;
+  if (_imgAmount >= 2 && ShouldSnap()) Snap();
+}
 
 }  // namespace promenade
 
@@ -139,7 +173,10 @@ REFLECT_CLASS(UICarouselView, promenade::UIView)
     .field("_imagePrefab", &UICarouselView::_imagePrefab)
     .field("_leftArrow", &UICarouselView::_leftArrow)
     .field("_rightArrow", &UICarouselView::_rightArrow)
+    .field("_pageCountText", &UICarouselView::_pageCountText)
     .field("_snapBelowVelocity", &UICarouselView::_snapBelowVelocity)
     .field("_snapDuration", &UICarouselView::_snapDuration)
     .method("Populate", &UICarouselView::Populate)
-    .method("OnScrollRectChanged", &UICarouselView::OnScrollRectChanged);
+    .method("OnScrollRectChanged", &UICarouselView::OnScrollRectChanged)
+    .method("NextPage", &UICarouselView::NextPage)
+    .method("PreviousPage", &UICarouselView::PreviousPage);

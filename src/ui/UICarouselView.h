@@ -23,6 +23,7 @@ class GameObject;
 namespace engine::ui {
 class CanvasGroup;
 class ScrollRect;
+class Text;
 }  // namespace engine::ui
 
 namespace promenade {
@@ -32,9 +33,16 @@ class ContentGroupVariable;
 
 class UICarouselView : public UIView, public engine::ui::IBeginDragHandler, public engine::ui::IEndDragHandler {
  public:
-  // Rebuilds the pages from the current group, back at the first page with
-  // both arrows hidden until the position first changes.
+  // Rebuilds the pages from the current group, back at the first page, with
+  // the arrow towards the next page shown when there is one.
   void Populate();
+  // Glide to the next or the previous page (the arrows' clicks); at an end
+  // they stay.
+  void NextPage();
+  void PreviousPage();
+  // The page shown, counting from 0: the one nearest the position, or the one
+  // a glide is heading for.
+  int CurrentPage() const;
   // The scroll view's value-changed notification (normalized positions).
   void OnScrollRectChanged(engine::Vector2 value);
 
@@ -48,6 +56,8 @@ class UICarouselView : public UIView, public engine::ui::IBeginDragHandler, publ
   engine::Ref<engine::GameObject> _imagePrefab;
   engine::Ref<engine::ui::CanvasGroup> _leftArrow;
   engine::Ref<engine::ui::CanvasGroup> _rightArrow;
+  // May be empty: the page shown and the number of pages, "2 / 5".
+  engine::Ref<engine::ui::Text> _pageCountText;
   float _snapBelowVelocity = 250;  // canvas units per second
   float _snapDuration = 0.5f;      // seconds
 
@@ -60,13 +70,16 @@ class UICarouselView : public UIView, public engine::ui::IBeginDragHandler, publ
   void BuildImage(const Content& imageContent);
   void DestroyAllImages();
   void ShowArrows(float position);
+  void ShowPageCount();
   bool ShouldSnap() const;
   void Snap();
+  void GlideTo(int page);
 
   engine::Ref<engine::ui::ScrollRect> _scrollRect;
   std::int32_t _imgAmount = 0;
   float _imgOffset = 0;
   bool _isDragging = false;
+  int _targetPage = 0;  // of the last glide or snap
 };
 
 }  // namespace promenade

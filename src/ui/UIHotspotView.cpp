@@ -18,22 +18,21 @@ void UIHotspotView::UpdateContent() {
   _currentHotspotContent = hotspot ? dynamic_cast<ContentGroup*>(hotspot->AttachedAsset().get()) : nullptr;
   _title->SetText(hotspot ? hotspot->Title().value_or("") : "");
   _text->SetText(hotspot ? hotspot->CurrentAudienceText().value_or("") : "");
-  OfferGallery(false);
-  if (GroupHoldsAnImage()) OfferGallery(true);
+  Offer(*_galleryButton, false);
+  if (GroupHolds(Content::ContentType::IMAGE)) Offer(*_galleryButton, true);
+  if (_listenButton) Offer(*_listenButton, GroupHolds(Content::ContentType::AUDIO));
 }
 
-bool UIHotspotView::GroupHoldsAnImage() const {
+bool UIHotspotView::GroupHolds(Content::ContentType type) const {
   if (!_currentHotspotContent) return false;
   return std::any_of(_currentHotspotContent->begin(), _currentHotspotContent->end(),
-                     [](const engine::Ref<Content>& content) {
-                       return content && content->type == Content::ContentType::IMAGE;
-                     });
+                     [type](const engine::Ref<Content>& content) { return content && content->type == type; });
 }
 
-void UIHotspotView::OfferGallery(bool offered) {
-  _galleryButton->SetAlpha(offered ? 1.0f : kDimmedAlpha);
-  _galleryButton->SetInteractable(offered);
-  _galleryButton->SetBlocksRaycasts(offered);
+void UIHotspotView::Offer(engine::ui::CanvasGroup& button, bool offered) {
+  button.SetAlpha(offered ? 1.0f : kDimmedAlpha);
+  button.SetInteractable(offered);
+  button.SetBlocksRaycasts(offered);
 }
 
 void UIHotspotView::ChangeFontSize(int factor) {
@@ -49,5 +48,6 @@ REFLECT_CLASS(UIHotspotView, promenade::UIView)
     .field("_title", &UIHotspotView::_title)
     .field("_text", &UIHotspotView::_text)
     .field("_galleryButton", &UIHotspotView::_galleryButton)
+    .field("_listenButton", &UIHotspotView::_listenButton)
     .method("UpdateContent", &UIHotspotView::UpdateContent)
     .method("ChangeFontSize", &UIHotspotView::ChangeFontSize);

@@ -1,9 +1,11 @@
 #pragma once
 // The current hotspot's title and its text for the current audience, a
 // gallery button that is offered only when the hotspot's group holds an
-// image, and steps of the text's font size for the reader.
+// image, a listen button (if the scene has one) offered only when it holds
+// audio, and steps of the text's font size for the reader.
 #include "engine/core/Ref.h"
 #include "engine/reflect/Access.h"
+#include "src/data/Content.h"
 #include "src/ui/UIView.h"
 
 namespace engine::ui {
@@ -13,7 +15,6 @@ class Text;
 
 namespace promenade {
 
-class Content;
 class ContentGroup;
 class ContentVariable;
 
@@ -38,11 +39,14 @@ class UIHotspotView : public UIView {
   engine::Ref<engine::ui::Text> _title;
   engine::Ref<engine::ui::Text> _text;
   engine::Ref<engine::ui::CanvasGroup> _galleryButton;
+  // May be empty. Dimmed for a group without audio, so the player never
+  // opens on what an earlier hotspot left in it.
+  engine::Ref<engine::ui::CanvasGroup> _listenButton;
 
  private:
   REFLECTED(UIHotspotView);
-  void OfferGallery(bool offered);
-  bool GroupHoldsAnImage() const;
+  static void Offer(engine::ui::CanvasGroup& button, bool offered);
+  bool GroupHolds(Content::ContentType type) const;
 
   engine::Ref<Content> _currentHotspot;
   engine::Ref<ContentGroup> _currentHotspotContent;

@@ -54,7 +54,7 @@ TEST(RunCommand, HelpListsEveryOption) {
   auto result = RunPromenade({"run", "--help"}, scratch.path());
   EXPECT_EQ(result.exitCode, 0);
   for (const char* option : {"tour-folder", "--size WxH", "--dpr N", "--safe-area T,R,B,L", "--fullscreen", "--language", "--audience", "--location",
-                             "gpsd[:HOST[:PORT]]", "track:FILE", "none", "--speed", "--frames", "--screenshot", "-o DIR",
+                             "gpsd[:HOST[:PORT]]", "track:FILE", "none", "--speed", "--frames", "--screenshot", "-o DIR", "--verbose",
                              "arrow keys", "Escape", "F11"})
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
 }
@@ -114,6 +114,28 @@ TEST(RunCommand, WithoutADisplayItSaysSoAndPlaysTheDemo) {
       << result.err;
   EXPECT_TRUE(std::filesystem::exists(output / "summary.json"));
   EXPECT_TRUE(std::filesystem::exists(output / "01-start.png"));
+}
+
+// The demo tour walked from its first place: the arrival's log lines show on
+// the console only when asked for, tagged by the component that wrote them.
+TEST(RunCommand, InformationLinesShowOnlyWhenVerbose) {
+  ScratchFolder scratch("promenade-run-verbose");
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  const std::filesystem::path demo = std::filesystem::path(PROMENADE_SOURCE_DIR) / "tours/demo";
+  const std::vector<std::string> walk = {"run", demo.string(), "--location",
+                                         "track:" + (demo / "media/track/demo-walk.gpx").string(), "--speed", "40",
+                                         "--frames", "240"};
+  auto quiet = RunPromenade(walk, scratch.path());
+  if (quiet.err.find("cannot open a window") != std::string::npos) GTEST_SKIP() << quiet.err;
+  EXPECT_EQ(quiet.exitCode, 0) << quiet.err;
+  EXPECT_EQ(quiet.err.find("[info]"), std::string::npos) << quiet.err;
+
+  std::vector<std::string> verbose = walk;
+  verbose.push_back("--verbose");
+  auto told = RunPromenade(verbose, scratch.path());
+  EXPECT_EQ(told.exitCode, 0) << told.err;
+  EXPECT_NE(told.err.find("[info] MapDistanceNotification: (5.55"), std::string::npos) << told.err;
 }
 
 }  // namespace

@@ -82,9 +82,12 @@ TEST_F(ReflectionTest, ReadsPanoramasQuizzesVariablesAndTheLocalization) {
   hotspot.SetName("hs-statue");
   Panorama panorama;
   Read(panorama, R"({"canBlend": true, "_blend": 0.5,
-                     "faces": [{"hotspots": [{"$ref": "hs-statue"}]}, {"front": null}, {}]})", {&hotspot});
+                     "faces": [{"hotspots": [{"$ref": "hs-statue"}], "_localizedLabel": {"FRENCH": "Jour", "ENGLISH": "Day"}},
+                               {"front": null}, {}]})", {&hotspot});
   ASSERT_EQ(panorama.FacesCount(), 3);
   EXPECT_EQ(panorama.faces[0].hotspots.at(0).get(), &hotspot);
+  EXPECT_EQ(panorama.faces[0]._localizedLabel.Default(), "Jour");
+  EXPECT_EQ(panorama.faces[0]._localizedLabel.translations().at(Language::ENGLISH), "Day");
   EXPECT_EQ(panorama.blend(), 0.5f);
   EXPECT_EQ(panorama.primaryFacesIndex(), 0) << "the pair is chosen at run time";
 

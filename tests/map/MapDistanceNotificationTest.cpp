@@ -94,6 +94,9 @@ TEST_F(MapDistanceNotificationTest, EverySpotInRangeSetsTheVariableAndTheLastOne
   EXPECT_EQ(closest.Value(), &second);
   EXPECT_EQ(log.Lines(LogLevel::Info),
             (std::vector<std::string>{"(4.85, 45.76) -- (4.85, 45.76)", "(4.85, 45.76) -- (4.85, 45.76005)"}));
+  for (const engine::LogEntry& entry : log.entries()) {
+    EXPECT_EQ(entry.source, "MapDistanceNotification") << "the console tags it: " << entry.message;
+  }
 
   ReportLocation(4.85f, 45.76003f);
   EXPECT_EQ(raised.size(), 4u) << "staying in range notifies again at every report";

@@ -166,7 +166,12 @@ TEST_F(PanoramaDisplayTest, APanoramaShownAgainKeepsThePairOfItsLastBlend) {
   MoveBlend(0.3f);
   Choose(MakePOI("second", &other));
   EXPECT_EQ(MainTextures(), Faces("c"));
-  EXPECT_EQ(SecondTextures(), Faces("b")) << "the materials keep what the last blendable panorama gave them";
+  // The materials stay those the blendable panorama was given, but nothing of
+  // its second set is left to mix in: the single set is its own second one.
+  EXPECT_EQ(SecondTextures(), Faces("c"));
+  EXPECT_EQ(Blends(), std::vector<float>(6, 0.0f));
+  MoveBlend(0.8f);
+  EXPECT_EQ(SecondTextures(), Faces("c")) << "its blend shows nothing else either";
   Choose(first);
   EXPECT_EQ(MainTextures(), Faces("a"));
   EXPECT_EQ(SecondTextures(), Faces("b"));

@@ -86,6 +86,25 @@ TEST_F(UIPanoramaViewTest, OnlySixCubeFacesOfferTheSlider) {
   }
 }
 
+// The market hall blends day, dusk and night: its slider runs from "Jour" to
+// "Nuit", the labels of its first and last face sets, in the current language.
+TEST_F(UIPanoramaViewTest, TheSlidersEndsAreLabelledByTheFirstAndLastFaceSets) {
+  view->_blendStartLabel = &Rect("From", {20, 40}, {100, 40}).gameObject().AddComponent<engine::ui::Text>();
+  view->_blendEndLabel = &Rect("To", {700, 40}, {100, 40}).gameObject().AddComponent<engine::ui::Text>();
+  Panorama& hall = MakePanorama(true);
+  hall.faces.resize(3);
+  const char* labels[][2] = {{"Jour", "Day"}, {"Soir", "Evening"}, {"Nuit", "Night"}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    hall.faces[i]._localizedLabel.translations() = {{Language::FRENCH, labels[i][0]}, {Language::ENGLISH, labels[i][1]}};
+  }
+  Load(POI("Halle", 2, &hall));
+  EXPECT_EQ(view->_blendStartLabel->text(), "Jour");
+  EXPECT_EQ(view->_blendEndLabel->text(), "Nuit");
+  Localization::Instance()->SetCurrentLanguage(Language::ENGLISH);
+  EXPECT_EQ(view->_blendStartLabel->text(), "Day") << "they follow a change of language";
+  EXPECT_EQ(view->_blendEndLabel->text(), "Night");
+}
+
 TEST_F(UIPanoramaViewTest, APOIWithoutPanoramaLeavesTheScreenAsItWas) {
   Load(POI("Le pont", 7, &MakePanorama(true)));
   Load(POI("Sans vue", 8, nullptr));

@@ -171,8 +171,8 @@ TEST_F(UICarouselViewTest, SnapsOnlyOnceReleasedAndSlowAndATouchStopsTheSnapWher
   DragEvent(true);
   scroll->SetHorizontalNormalizedPosition(0.6f);
   EXPECT_FALSE(snapping()) << "not while dragging";
+  scroll->SetVelocity({-2000, 0});  // released while moving fast: a fling
   DragEvent(false);
-  scroll->SetVelocity({-2000, 0});
   Step();
   EXPECT_FALSE(snapping()) << "a fling coasts first";
   scroll->SetVelocity({-100, 0});
@@ -184,6 +184,49 @@ TEST_F(UICarouselViewTest, SnapsOnlyOnceReleasedAndSlowAndATouchStopsTheSnapWher
   EXPECT_FALSE(snapping());
   Step(10);
   EXPECT_NEAR(position(), stopped, 1e-4f) << "stopped where it was, not at its end";
+}
+
+TEST_F(UICarouselViewTest, ASlowDragSettlesOnTheNearestPage) {
+  PopulateImages(5);
+  DragEvent(true);
+  scroll->SetHorizontalNormalizedPosition(0.4f);  // dragged slowly most of the way to the third page
+  scroll->SetVelocity({0, 0});
+  Step();
+  DragEvent(false);
+  StepSeconds(1);
+  EXPECT_NEAR(position(), 0.5f, 1e-4f) << "released without speed, it does not stay between two pages";
+}
+
+TEST_F(UICarouselViewTest, TheArrowsShowFromTheStartTurnThePagesAndThePagesAreCounted) {
+  view->_pageCountText = &Graphic("Count", {400, 50}, {100, 40}).gameObject().AddComponent<engine::ui::Text>();
+  PopulateImages(3);
+  EXPECT_EQ(view->_leftArrow->alpha(), 0);
+  EXPECT_EQ(view->_rightArrow->alpha(), 1) << "there is a next page before any move";
+  EXPECT_EQ(view->_pageCountText->text(), "1 / 3");
+  struct Click {
+    bool next;
+    float position;
+    const char* count;
+    float left, right;
+  };
+  const Click clicks[] = {{true, 0.5f, "2 / 3", 1, 1},
+                          {true, 1, "3 / 3", 1, 0},
+                          {true, 1, "3 / 3", 1, 0},  // at the end it stays
+                          {false, 0.5f, "2 / 3", 1, 1},
+                          {false, 0, "1 / 3", 0, 1}};
+  for (const Click& click : clicks) {
+    click.next ? view->NextPage() : view->PreviousPage();
+    StepSeconds(1);
+    EXPECT_NEAR(position(), click.position, 1e-4f);
+    EXPECT_EQ(view->_pageCountText->text(), click.count);
+    EXPECT_EQ(view->_leftArrow->alpha(), click.left);
+    EXPECT_EQ(view->_rightArrow->alpha(), click.right);
+  }
+  view->NextPage();
+  Step();
+  view->NextPage();  // a second click while the first glide runs goes one page further
+  StepSeconds(1);
+  EXPECT_NEAR(position(), 1, 1e-4f);
 }
 
 TEST_F(UICarouselViewTest, OneImageNeverSnapsAndShowsNoArrow) {

@@ -33,8 +33,8 @@ class UIHotspotViewTest : public ViewTest {
     currentHotspot.SetValue(hotspot);
     view.UpdateContent();
   }
-  bool GalleryOffered() const {
-    const auto& button = *view._galleryButton;
+  bool GalleryOffered() const { return Offered(*view._galleryButton); }
+  static bool Offered(const engine::ui::CanvasGroup& button) {
     if (button.alpha() == 1 && button.interactable() && button.blocksRaycasts()) return true;
     EXPECT_FLOAT_EQ(button.alpha(), 0.33f);
     EXPECT_FALSE(button.interactable());
@@ -75,6 +75,20 @@ TEST_F(UIHotspotViewTest, OffersTheGalleryOnlyWhenTheHotspotsGroupHoldsAnImage) 
   EXPECT_FALSE(view.currentHotspotContent());
   EXPECT_FALSE(GalleryOffered());
   EXPECT_EQ(view._title->text(), "La façade");
+}
+
+TEST_F(UIHotspotViewTest, OffersListeningOnlyWhenTheHotspotsGroupHoldsAudio) {
+  auto& listen = Rect("Listen", {500, 50}, {100, 60}, &view.transform()).gameObject().AddComponent<engine::ui::CanvasGroup>();
+  view._listenButton = &listen;
+  ContentGroup& withAudio = MakeGroup({&MakeContent("texte", Type::TEXT), &MakeContent("commentaire", Type::AUDIO)});
+  ContentGroup& withoutAudio = MakeGroup({&MakeContent("gravure", Type::IMAGE)});
+  Show(&withAudio);
+  EXPECT_TRUE(Offered(listen));
+  Show(&withoutAudio);
+  EXPECT_FALSE(Offered(listen)) << "the player would open on the previous hotspot's clip";
+  EXPECT_TRUE(GalleryOffered());
+  Show(nullptr);
+  EXPECT_FALSE(Offered(listen));
 }
 
 TEST_F(UIHotspotViewTest, WithNoCurrentHotspotTheViewShowsNothing) {

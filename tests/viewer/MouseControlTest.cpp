@@ -152,14 +152,17 @@ TEST_F(MouseControlTest, FingersOnOneSpotNeverGiveADegenerateFieldOfView) {
 }
 
 TEST_F(MouseControlTest, TheWheelZoomsByAxisTimesSensitivityTimesFrameTime) {
-  input.InjectWheel(10);  // axis 1
-  Step(1, 0.02f);
-  EXPECT_FLOAT_EQ(pano->fov(), 40);
+  input.InjectWheel(1);  // one notch: axis 0.3
+  Step(1, 1.0f / 60);
+  EXPECT_NEAR(pano->fov(), 55, 1e-4) << "one notch at 60 frames a second narrows the view by 5 degrees";
   EXPECT_EQ(inputs, 1);
+  input.InjectWheel(2);  // axis 0.6
+  Step(1, 0.02f);
+  EXPECT_NEAR(pano->fov(), 43, 1e-4);
   control->wheelZoom = false;
   input.InjectWheel(10);
   Step(1, 0.02f);
-  EXPECT_FLOAT_EQ(pano->fov(), 40);
+  EXPECT_NEAR(pano->fov(), 43, 1e-4);
 }
 
 TEST_F(MouseControlTest, FreeModesTurnByPointerMovementOnTheChosenAxes) {

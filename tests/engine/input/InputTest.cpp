@@ -52,7 +52,7 @@ TEST_F(InputTest, WheelAndKeys) {
   input.InjectWheel(2);
   input.InjectKeyDown("Escape");
   Step();
-  EXPECT_FLOAT_EQ(input.GetAxis("Mouse ScrollWheel"), 0.3f);  // 0.1 a notch, away from the user positive
+  EXPECT_FLOAT_EQ(input.GetAxis("Mouse ScrollWheel"), 0.9f);  // 0.3 a notch, away from the user positive
   EXPECT_TRUE(input.GetKeyDown("escape"));
   EXPECT_TRUE(input.GetKey("ESCAPE"));
   input.InjectKeyUp("Escape");
@@ -140,7 +140,7 @@ TEST_F(InputTest, SdlEventsArriveInDrawablePixelsFromTheBottomLeft) {
   EXPECT_TRUE(input.GetMouseButtonDown(0));
   EXPECT_EQ(input.mousePosition(), Vector2(200, 598));
   EXPECT_FALSE(input.GetMouseButton(1));
-  EXPECT_FLOAT_EQ(input.GetAxis("Mouse ScrollWheel"), -0.1f);
+  EXPECT_FLOAT_EQ(input.GetAxis("Mouse ScrollWheel"), -0.3f);
   EXPECT_TRUE(input.GetKeyDown("Escape"));  // Android's back key
 
   feed([](SDL_Event& e) {
