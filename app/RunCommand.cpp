@@ -120,8 +120,9 @@ std::optional<LocationSettings> LocationNamed(std::string_view text) {
 
 // Reads the options; on a refusal `problem` says why.
 std::optional<RunOptions> Parse(int argc, char** argv, std::string& problem) {
-  const std::initializer_list<std::string_view> kValued = {"--size",  "--dpr",    "--safe-area", "--language", "--audience",
-                                                               "--location", "--speed", "--frames", "--screenshot", "-o"};
+  const std::initializer_list<std::string_view> kValued = {"--size",     "--dpr",   "--safe-area", "--language",
+                                                           "--audience", "--location", "--speed", "--frames",
+                                                           "--screenshot", "-o"};
   RunOptions options;
   bool folderGiven = false;
   for (int i = 0; i < argc; ++i) {
