@@ -273,6 +273,8 @@ int Run(const RunOptions& options, const fs::path& tourFolder, std::ostream& err
   FrameTimer timer(world, options.frames > 0);
   for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
     if (!window->PumpEvents(&engine::Input::Of(world))) break;
+    // A window moved to a display of another density takes its ratio.
+    if (!options.screen.devicePixelRatio) options.screen.ApplyTo(world, window->pixelRatio());
     world.Step(timer.Next());
   }
   if (!options.screenshot.empty()) renderer.SaveScreenshot(options.screenshot);
