@@ -84,7 +84,7 @@ void ScreenOptions::ApplyTo(engine::World& world, float displayRatio) const {
   const float ratio = devicePixelRatio.value_or(displayRatio);
   engine::Screen& screen = engine::Screen::Of(world);
   screen.SetDevicePixelRatio(ratio);
-  screen.SetSafeAreaInsets({safeArea.top * ratio, safeArea.right * ratio, safeArea.bottom * ratio, safeArea.left * ratio});
+  screen.SetSafeAreaInsets(safeArea.ScaledBy(ratio));
 }
 
 bool ReadScreenOption(std::string_view option, std::string_view value, ScreenOptions& options, std::string& problem) {

@@ -123,8 +123,9 @@ std::optional<LocationSettings> LocationNamed(std::string_view text) {
 
 // Reads the options; on a refusal `problem` says why.
 std::optional<RunOptions> Parse(int argc, char** argv, std::string& problem) {
-  const std::initializer_list<std::string_view> kValued = {"--size",  "--dpr",    "--safe-area", "--language", "--audience",
-                                                               "--location", "--speed", "--frames", "--screenshot", "-o"};
+  const std::initializer_list<std::string_view> kValued = {"--size",     "--dpr",   "--safe-area", "--language",
+                                                           "--audience", "--location", "--speed", "--frames",
+                                                           "--screenshot", "-o"};
   RunOptions options;
   bool folderGiven = false;
   for (int i = 0; i < argc; ++i) {
@@ -280,6 +281,8 @@ int Run(const RunOptions& options, const fs::path& tourFolder, std::ostream& err
   FrameTimer timer(world, options.frames > 0);
   for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
     if (!window->PumpEvents(&engine::Input::Of(world))) break;
+    // A window moved to a display of another density takes its ratio.
+    if (!options.screen.devicePixelRatio) options.screen.ApplyTo(world, window->pixelRatio());
     world.Step(timer.Next());
   }
   if (!options.screenshot.empty()) renderer.SaveScreenshot(options.screenshot);

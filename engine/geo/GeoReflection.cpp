@@ -20,7 +20,9 @@ REFLECT_CLASS(Map, engine::Component)
     .field("backgroundColor", &Map::backgroundColor)
     .field("clickTolerance", &Map::clickTolerance)
     .field("hitTolerance", &Map::hitTolerance)
-    .field("wheelZoomStep", &Map::wheelZoomStep);
+    .field("wheelZoomStep", &Map::wheelZoomStep)
+    .field("fitMargin", &Map::fitMargin)
+    .method("FitToMarkers", &Map::FitToMarkers);
 
 REFLECT_CLASS(MarkerManager, engine::Component)
     .field("hitRadius", &MarkerManager::hitRadius)

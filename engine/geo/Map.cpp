@@ -8,6 +8,7 @@
 
 #include "engine/geo/MarkerManager.h"
 #include "engine/geo/WebMercator.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/World.h"
 
 namespace engine::geo {
@@ -24,12 +25,16 @@ int FloorDiv(double value, double size) { return static_cast<int>(std::floor(val
 }  // namespace
 
 void Map::SetCentre(const GeoPosition& centre) {
+  _fittedToMarkers = false;
   _centre = {WebMercator::WrapLongitude(centre.longitude),
              std::clamp(centre.latitude, -WebMercator::kMaxLatitude, WebMercator::kMaxLatitude)};
   _centreUnit = WebMercator::Project(_centre);
 }
 
-void Map::SetZoom(double zoom) { _zoom = std::clamp(zoom, _minZoom, _maxZoom); }
+void Map::SetZoom(double zoom) {
+  _fittedToMarkers = false;
+  _zoom = std::clamp(zoom, _minZoom, _maxZoom);
+}
 
 void Map::SetCentreAndZoom(const GeoPosition& centre, double zoom) {
   SetCentre(centre);
@@ -97,6 +102,34 @@ std::optional<MapFit> Map::Fit(std::span<const Vector2> positions) const {
     if (extent.x * size <= _viewport.width && extent.y * size <= _viewport.height) break;
   }
   return MapFit{WebMercator::Unproject((low + high) / 2.0), zoom};
+}
+
+double Map::ZoomFilling(const glm::dvec2& extent, double width, double height) {
+  const double across = std::min(extent.x > 0 ? width / extent.x : INFINITY, extent.y > 0 ? height / extent.y : INFINITY);
+  return std::log2(across / WebMercator::kTileSize);
+}
+
+void Map::FitToMarkers() {
+  const auto* manager = GetComponent<MarkerManager>();
+  if (!manager || manager->markers().empty()) return;
+  glm::dvec2 low(INFINITY), high(-INFINITY);
+  for (const auto& marker : manager->markers()) {
+    const glm::dvec2 unit = WebMercator::Project(GeoPosition::FromVector(marker->position()));
+    low = glm::min(low, unit);
+    high = glm::max(high, unit);
+  }
+  const double margin = std::min<double>(fitMargin * Screen::Of(world()).devicePixelRatio(),
+                                         std::min(_viewport.width, _viewport.height) / 4.0);
+  const double filling = ZoomFilling(high - low, _viewport.width - 2 * margin, _viewport.height - 2 * margin);
+  const double zoom = std::isfinite(filling) ? filling : _zoom;
+  SetCentreAndZoom(WebMercator::Unproject((low + high) / 2.0), zoom);
+  _fittedToMarkers = true;
+}
+
+void Map::FollowViewport(const ScreenRect& viewport) {
+  if (viewport == _viewport) return;
+  _viewport = viewport;
+  if (_fittedToMarkers) FitToMarkers();
 }
 
 std::vector<VisibleTile> Map::VisibleTiles() const {
@@ -173,7 +206,8 @@ void Map::OnPointerDown(const Vector2& screen) {
 
 void Map::OnPointerMove(const Vector2& screen) {
   if (!_press) return;
-  if (!_press->dragging && glm::distance(screen, _press->start) > clickTolerance) _press->dragging = true;
+  const float tolerance = clickTolerance * Screen::Of(world()).devicePixelRatio();
+  if (!_press->dragging && glm::distance(screen, _press->start) > tolerance) _press->dragging = true;
   if (_press->dragging) PlaceUnder(_press->anchor, screen);
 }
 

@@ -55,13 +55,13 @@ class Map : public Component {
   // has a RectTransform, else on the whole screen unless SetViewport fixed it.
   const ScreenRect& viewport() const { return _viewport; }
   void SetViewport(const ScreenRect& viewport) {
-    _viewport = viewport;
+    FollowViewport(viewport);
     _viewportFixed = true;
   }
   bool viewportFixed() const { return _viewportFixed; }
   // Lays the viewport where the screen or the map's rectangle has it, without
   // fixing it.
-  void FollowViewport(const ScreenRect& viewport) { _viewport = viewport; }
+  void FollowViewport(const ScreenRect& viewport);
 
   // Without a base layer the map is this plain colour.
   Color backgroundColor{0.9f, 0.9f, 0.88f, 1};
@@ -81,6 +81,16 @@ class Map : public Component {
 
   // None for no positions.
   std::optional<MapFit> Fit(std::span<const Vector2> positions) const;
+  // Centres and zooms the view (at any zoom of the range, not only whole
+  // ones) so that every marker of the MarkerManager on the map's object lies
+  // inside the viewport, fitMargin device-independent units from its edges
+  // (at most a quarter of a small viewport). One marker is centred at the
+  // present zoom; none leave the view. Until the view is moved otherwise,
+  // the map fits again whenever its viewport changes (a turned phone, a
+  // resized window).
+  void FitToMarkers();
+  bool fittedToMarkers() const { return _fittedToMarkers; }
+  float fitMargin = 48;
 
   // Drawn lines and polygons, drawn in list order (the last on top).
   template <class T>
@@ -137,6 +147,8 @@ class Map : public Component {
   glm::dvec2 UnitAt(const Vector2& screen) const;
   void PlaceUnder(const glm::dvec2& anchor, const Vector2& screen);
   double WorldSize() const;
+  // The fractional zoom at which a projected extent fills the width and height.
+  static double ZoomFilling(const glm::dvec2& extent, double width, double height);
 
   GeoPosition _centre;
   glm::dvec2 _centreUnit{0.5, 0.5};  // _centre projected
@@ -145,6 +157,7 @@ class Map : public Component {
   double _maxZoom = 20;
   ScreenRect _viewport{0, 0, 1280, 720};
   bool _viewportFixed = false;
+  bool _fittedToMarkers = false;
   std::shared_ptr<TileSource> _baseLayer;
   std::vector<std::unique_ptr<DrawingElement>> _drawingElements;
   std::optional<Press> _press;

@@ -11,10 +11,12 @@
 
 namespace engine {
 
-// Pixels covered at each edge.
+// What is covered at each edge: pixels, or device-independent units.
 struct ScreenInsets {
   float top = 0, right = 0, bottom = 0, left = 0;
   bool operator==(const ScreenInsets&) const = default;
+  // Units to pixels by a pixel ratio, or back by its inverse.
+  ScreenInsets ScaledBy(float factor) const { return {top * factor, right * factor, bottom * factor, left * factor}; }
 };
 
 class Screen {

@@ -198,15 +198,13 @@ void ScenarioRunner::ChangeScreen(const ScenarioStep& step) {
   const float was = screen.devicePixelRatio();
   const float ratio = step.devicePixelRatio.value_or(was);
   const Vector2 units = step.screenSize.value_or(Vector2(screen.width(), screen.height()) / was);
-  const ScreenInsets& pixels = screen.safeAreaInsets();
-  const ScreenInsets insets = step.safeArea.value_or(ScreenInsets{pixels.top / was, pixels.right / was,
-                                                                  pixels.bottom / was, pixels.left / was});
+  const ScreenInsets insets = step.safeArea.value_or(screen.safeAreaInsets().ScaledBy(1 / was));
   const int width = static_cast<int>(std::lround(units.x * ratio)), height = static_cast<int>(std::lround(units.y * ratio));
   if (width < 1 || height < 1 || width > 8192 || height > 8192 || !_window.Resize(width, height))
     throw StepFailure{"the window cannot be " + std::to_string(width) + " x " + std::to_string(height) +
                       " pixels (1 to 8192 a side)"};
   screen.SetDevicePixelRatio(ratio);
-  screen.SetSafeAreaInsets({insets.top * ratio, insets.right * ratio, insets.bottom * ratio, insets.left * ratio});
+  screen.SetSafeAreaInsets(insets.ScaledBy(ratio));
   screen.SetSize(_window.width(), _window.height());
 }
 

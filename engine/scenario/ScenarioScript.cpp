@@ -36,6 +36,7 @@ class StepReader {
     ScenarioStep step;
     step.index = _index;
     if (!_step.is_object()) Fail("", "expected a step object {\"<action>\": ...}", &_step);
+    if (_step.contains("do")) return ReadDoForm(step);
     std::string action;
     for (const auto& [key, value] : _step.items()) {
       if (key == "label") continue;
@@ -53,6 +54,18 @@ class StepReader {
   }
 
  private:
+  // {"do": "screen", "size": [412, 915]} is {"screen": {"size": [412, 915]}}:
+  // the action named, its keys beside it.
+  ScenarioStep ReadDoForm(ScenarioStep& step) const {
+    step.action = String(_step["do"], "/do");
+    Json keys = Json::object();
+    for (const auto& [key, value] : _step.items())
+      if (key != "do" && key != "label") keys[key] = value;
+    if (_step.contains("label")) step.label = String(_step["label"], "/label");
+    ReadAction(step, keys, "");
+    return step;
+  }
+
   [[noreturn]] void Fail(const std::string& path, const std::string& message, const Json* found = nullptr) const {
     const std::string pointer = "/steps/" + std::to_string(_index) + path;
     std::string text = "step " + std::to_string(_index) + ": " + pointer + ": " + message;

@@ -18,7 +18,8 @@ class BaseInputModule;
 
 class EventSystem : public Component {
  public:
-  // Pixels a pressed pointer must move before a drag begins.
+  // How far a pressed pointer must move before a drag begins, in
+  // device-independent units (pixels times the screen's pixel ratio).
   int pixelDragThreshold = 10;
 
   // The World's active event system (the first enabled), none without one.

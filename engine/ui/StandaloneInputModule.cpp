@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ExecuteEvents.h"
@@ -26,10 +27,10 @@ std::vector<Ref<GameObject>> ChainBelow(GameObject* object, GameObject* root) {
   return chain;
 }
 
-bool ShouldStartDrag(const PointerEventData& data, int threshold) {
+bool ShouldStartDrag(const PointerEventData& data, float threshold) {
   if (!data.useDragThreshold) return true;
   Vector2 moved = data.pressPosition - data.position;
-  return glm::dot(moved, moved) >= static_cast<float>(threshold * threshold);
+  return glm::dot(moved, moved) >= threshold * threshold;
 }
 
 }  // namespace
@@ -139,7 +140,10 @@ void StandaloneInputModule::ProcessRelease(PointerEventData& data, bool isTouch)
 void StandaloneInputModule::ProcessDrag(PointerEventData& data) {
   if (!data.IsPointerMoving() || !data.pointerDrag) return;
   EventSystem* system = eventSystem();
-  int threshold = system ? system->pixelDragThreshold : 0;
+  // The threshold is in device-independent units: a finger on a dense phone
+  // screen wobbles over more pixels than a mouse.
+  const float threshold =
+      system ? static_cast<float>(system->pixelDragThreshold) * Screen::Of(world()).devicePixelRatio() : 0.0f;
   if (!data.dragging && ShouldStartDrag(data, threshold)) {
     ExecuteEvents::Execute(data.pointerDrag.get(), data, ExecuteEvents::beginDragHandler);
     data.dragging = true;

@@ -4,44 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
-#include <sstream>
 
-#include "engine/platform/Window.h"
 #include "engine/render/ImageCodec.h"
-#include "engine/scenario/ScenarioRunner.h"
 #include "tests/support/GoldenImage.h"
-#include "tests/support/GraphicsLibraries.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ScenarioTourTest.h"
 
 namespace promenade::testing {
 namespace {
 
 const std::filesystem::path kSource = PROMENADE_SOURCE_DIR;
 
-class WalkTourTest : public ::testing::Test {
+class WalkTourTest : public ScenarioTourTest {
  protected:
-  static void SetUpTestSuite() { OpenOffscreenWindow("Promenade walk tests", 1280, 720, window, unavailable); }
-  static void TearDownTestSuite() { window.reset(); }
-
-  void SetUp() override {
-    if (!window) GTEST_SKIP() << "Offscreen OpenGL ES is not available here: " << unavailable;
-    runner = std::make_unique<engine::ScenarioRunner>(world, *window,
-                                                      engine::ScenarioOptions{.outputFolder = output.path(), .out = &out});
-    auto problem = runner->Open(kSource / "tests/fixtures/tours/walk");
-    ASSERT_FALSE(problem) << *problem;
-  }
+  void SetUp() override { OpenTour(kSource / "tests/fixtures/tours/walk"); }
 
   ::testing::AssertionResult ShotMatches(const char* name) const {
     return MatchesGolden(engine::LoadImageFile(output.path() / name), kSource / "tests/fixtures/map" / name);
   }
-
-  static inline std::unique_ptr<engine::Window> window;
-  static inline std::string unavailable;
-  TempDir output;
-  std::ostringstream out;
-  engine::World world;
-  std::unique_ptr<engine::ScenarioRunner> runner;
 };
 
 TEST_F(WalkTourTest, EachPoisNotificationOpensInTurnAsTheReplayedTrackPassesIt) {

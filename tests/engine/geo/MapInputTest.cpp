@@ -3,11 +3,14 @@
 // leaves to the user interface what lands on it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iomanip>
 
 #include "engine/geo/Map.h"
 #include "engine/geo/MapInput.h"
+#include "engine/events/Response.h"
+#include "engine/geo/MarkerManager.h"
 #include "tests/support/UITest.h"
 
 namespace {
@@ -58,6 +61,91 @@ TEST_F(MapInputTest, TheViewportFollowsTheScreenOrTheMapsRectangleUnlessFixed) {
   LayOut();
   Step();
   EXPECT_EQ(inPanel.viewport(), (ScreenRect{400, 350, 200, 100}));
+}
+
+// A turned phone: the map in a stretched panel takes the new screen in the
+// very frame the screen changed.
+TEST_F(MapInputTest, AMapInAStretchedPanelFollowsAChangeOfTheScreenInTheSameFrame) {
+  auto& panel = Stretched("Panel", *canvasRect);
+  Map& map = panel.gameObject().AddComponent<Map>();
+  Step();
+  EXPECT_EQ(map.viewport(), (ScreenRect{0, 0, 800, 600}));
+  engine::Screen::Of(world).SetSize(600, 800);
+  Step();
+  EXPECT_EQ(map.viewport(), (ScreenRect{0, 0, 600, 800}));
+}
+
+// The tour's places around the old town, a few hundred metres apart.
+constexpr GeoPosition kPlaces[] = {{4.8300, 45.7600}, {4.8342, 45.7581}, {4.8361, 45.7627}, {4.8318, 45.7644}, {4.8275, 45.7612}};
+
+TEST_F(MapInputTest, FittingToTheMarkersShowsEveryOneWithinTheMarginAtAnySize) {
+  auto& panel = Stretched("Panel", *canvasRect);
+  Map& map = panel.gameObject().AddComponent<Map>();
+  auto& markers = panel.gameObject().AddComponent<engine::geo::MarkerManager>();
+  for (const GeoPosition& place : kPlaces)
+    markers.Create(static_cast<float>(place.longitude), static_cast<float>(place.latitude));
+  map.SetCentreAndZoom(kLyon, 17);
+  Step();
+  const struct {
+    int width, height;
+    float ratio;
+  } screens[] = {{1082, 2402, 2.625f}, {2402, 1082, 2.625f}, {800, 600, 1}, {1280, 720, 1}, {360, 640, 1}, {150, 150, 1}};
+  for (const auto& screen : screens) {
+    SCOPED_TRACE(testing::Message() << screen.width << "x" << screen.height << " at " << screen.ratio);
+    engine::Screen::Of(world).SetDevicePixelRatio(screen.ratio);
+    engine::Screen::Of(world).SetSize(screen.width, screen.height);
+    Step();
+    map.FitToMarkers();
+    const float margin = std::min(map.fitMargin * screen.ratio, std::min(screen.width, screen.height) / 4.0f);
+    float widest = 0, highest = 0;  // how far from the centre the markers reach, per axis
+    for (const auto& marker : markers.markers()) {
+      const Vector2 at = map.ScreenPoint(GeoPosition::FromVector(marker->position()));
+      EXPECT_GE(at.x, margin - 0.5f);
+      EXPECT_LE(at.x, screen.width - margin + 0.5f);
+      EXPECT_GE(at.y, margin - 0.5f);
+      EXPECT_LE(at.y, screen.height - margin + 0.5f);
+      widest = std::max(widest, std::abs(at.x - screen.width / 2.0f));
+      highest = std::max(highest, std::abs(at.y - screen.height / 2.0f));
+    }
+    // Not smaller than it needs to be: the markers reach the margin on one axis.
+    EXPECT_NEAR(std::max(widest / (screen.width / 2.0f - margin), highest / (screen.height / 2.0f - margin)), 1, 0.01);
+  }
+}
+
+TEST_F(MapInputTest, AFittedMapFitsAgainWhenTheScreenTurnsUntilTheVisitorMovesIt) {
+  auto& panel = Stretched("Panel", *canvasRect);
+  Map& map = panel.gameObject().AddComponent<Map>();
+  auto& markers = panel.gameObject().AddComponent<engine::geo::MarkerManager>();
+  for (const GeoPosition& place : kPlaces)
+    markers.Create(static_cast<float>(place.longitude), static_cast<float>(place.latitude));
+  Step();
+  map.FitToMarkers();
+  const double landscapeZoom = map.zoom();
+  EXPECT_TRUE(map.fittedToMarkers());
+
+  engine::Screen::Of(world).SetSize(300, 800);
+  Step();
+  EXPECT_TRUE(map.fittedToMarkers());
+  EXPECT_LT(map.zoom(), landscapeZoom) << "narrower: further out";
+  const GeoPosition westmost = kPlaces[4];
+  EXPECT_GE(map.ScreenPoint(westmost).x, map.fitMargin - 0.5f);
+
+  Press({150, 400});
+  Move({200, 450});
+  Release({200, 450});
+  EXPECT_FALSE(map.fittedToMarkers()) << "the visitor moved it";
+  const GeoPosition centre = map.centre();
+  engine::Screen::Of(world).SetSize(800, 600);
+  Step();
+  EXPECT_TRUE(Near(map.centre(), centre)) << "a map the visitor moved stays where they put it";
+
+  // As a scene asks for it: a stored call of a response.
+  map.SetCentreAndZoom(kLyon, 12);
+  engine::Response<> fit;
+  EXPECT_EQ(fit.AddPersistentCall(map, "FitToMarkers"), "");
+  fit.Invoke();
+  EXPECT_TRUE(map.fittedToMarkers());
+  EXPECT_TRUE(map.viewport().Contains(map.ScreenPoint(westmost)));
 }
 
 TEST_F(MapInputTest, DraggingPansWheelAndPinchZoomAboutThePointer) {

@@ -86,6 +86,9 @@ TEST(ScenarioScriptTest, MalformedScriptsNameTheStepAndThePath) {
        "step 0: /steps/0/screen/safeArea: expected insets from 0, found a list"},
       {R"({"steps": [{"screen": {"orientation": "landscape"}}]})",
        "step 0: /steps/0/screen/orientation: unknown key \"orientation\"; expected size, dpr, safeArea"},
+      {R"({"steps": [{"do": "screen", "size": [412, 915], "orientation": "portrait"}]})",
+       "step 0: /steps/0/orientation: unknown key \"orientation\"; expected size, dpr, safeArea"},
+      {R"({"steps": [{"do": 3}]})", "step 0: /steps/0/do: expected a string, found the number 3"},
   };
   for (const Case& test : cases) EXPECT_EQ(ErrorOf(test.script), test.error) << test.script;
 }
@@ -99,10 +102,11 @@ TEST(ScenarioScriptTest, StepsReadAsWritten) {
       {"gyroscope": [0, 0, 0, 1]},
       {"expectLog": {"prefix": "Tour", "level": "warning"}},
       {"screen": {"size": [412, 915], "dpr": 2.625, "safeArea": [24, 0, 16, 0]}},
-      {"screen": {"dpr": 3}}]})"));
+      {"screen": {"dpr": 3}},
+      {"label": "turned", "do": "screen", "size": [915, 412], "safeArea": [0, 24, 0, 16]}]})"));
 
   EXPECT_FLOAT_EQ(script.frameStep, 0.02f);
-  ASSERT_EQ(script.steps.size(), 8u);
+  ASSERT_EQ(script.steps.size(), 9u);
   EXPECT_EQ(script.steps[0].kind, Kind::Label);
   EXPECT_EQ(script.steps[1].kind, Kind::Frames);
   EXPECT_EQ(script.steps[1].frames, 50);
@@ -121,6 +125,10 @@ TEST(ScenarioScriptTest, StepsReadAsWritten) {
   EXPECT_EQ(script.steps[6].safeArea, (engine::ScreenInsets{24, 0, 16, 0}));
   EXPECT_FALSE(script.steps[7].screenSize);  // kept as it is
   EXPECT_FALSE(script.steps[7].safeArea);
+  EXPECT_EQ(script.steps[8].kind, Kind::Screen);  // the same step with "do"
+  EXPECT_EQ(script.steps[8].label, "turned");
+  EXPECT_EQ(script.steps[8].screenSize, engine::Vector2(915, 412));
+  EXPECT_EQ(script.steps[8].safeArea, (engine::ScreenInsets{0, 24, 0, 16}));
 }
 
 TEST(ScenarioScriptTest, ErrorsInAFileNameItsLine) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UITween.h"
@@ -134,6 +135,43 @@ TEST_F(ScrollRectTest, NormalizedPositionRunsFromTheFirstToTheLastPage) {
   EXPECT_TRUE(engine::TweenEngine::Of(world).IsTweening(*scroll));
   StepSeconds(0.5f, 0.25f);
   EXPECT_EQ(changes, (std::vector<float>{0.75f, 0.5f})) << "a tween's changes are reported too";
+}
+
+// A place's entry in a list that scrolls, touched on a phone screen of 2.625
+// pixels a unit: a finger's wobble of a few units is a tap, not a scroll.
+TEST_F(ScrollRectTest, OnADenseScreenAFingersWobbleTapsAndALongerMoveScrolls) {
+  auto& scaler = canvas->gameObject().AddComponent<engine::ui::CanvasScaler>();
+  scaler.uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ConstantPhysicalSize;
+  auto& entry = Graphic("Entry", {100, 50}, {80, 80}, scroll->content.get()).gameObject().AddComponent<engine::ui::Button>();
+  int taps = 0;
+  entry.onClick.AddListener([&] { ++taps; });
+  const struct {
+    float ratio;
+    float movedPixels;
+    bool tapped;
+  } cases[] = {{1, 15, false}, {2.625f, 15, true}, {2.625f, 60, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.movedPixels << " pixels at " << c.ratio);
+    taps = 0;
+    scroll->StopMovement();
+    scroll->content->SetAnchoredPosition({0, 0});
+    // The same 800 x 600 units at every ratio.
+    engine::Screen::Of(world).SetDevicePixelRatio(c.ratio);
+    engine::Screen::Of(world).SetSize(static_cast<int>(800 * c.ratio), static_cast<int>(600 * c.ratio));
+    Step();
+    const Vector2 at = Vector2(400, 300) * c.ratio;  // the entry's centre, in pixels
+    const Vector2 to = at - Vector2(c.movedPixels, 0);  // towards the next page
+    input().InjectTouchDown(0, at);
+    Step();
+    for (int move = 1; move <= 5; ++move) {
+      input().InjectTouchMove(0, at + (to - at) * (move / 5.0f));
+      Step();
+    }
+    input().InjectTouchUp(0, to);
+    Step();
+    EXPECT_EQ(taps == 1, c.tapped);
+    EXPECT_EQ(scroll->content->anchoredPosition().x != 0, !c.tapped) << "a scroll moves the list instead";
+  }
 }
 
 TEST_F(ScrollRectTest, AFlingCoastsToAStopAndAnOverscrollSpringsBack) {

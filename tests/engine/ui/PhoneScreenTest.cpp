@@ -4,39 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
-#include <sstream>
 #include <string>
 
-#include "engine/platform/Window.h"
 #include "engine/render/ImageCodec.h"
-#include "engine/render/Screen.h"
-#include "engine/scenario/ScenarioRunner.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/support/GoldenImage.h"
-#include "tests/support/GraphicsLibraries.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ScenarioTourTest.h"
 #include "tests/support/TourFolder.h"
 
 namespace promenade::testing {
 namespace {
 
-class PhoneScreenTest : public ::testing::Test {
+class PhoneScreenTest : public ScenarioTourTest {
  protected:
-  static void SetUpTestSuite() { OpenOffscreenWindow("Promenade phone tests", 1280, 720, window, unavailable); }
-  static void TearDownTestSuite() { window.reset(); }
-
-  void SetUp() override {
-    if (!window) GTEST_SKIP() << "Offscreen OpenGL ES is not available here: " << unavailable;
-    runner = std::make_unique<engine::ScenarioRunner>(world, *window,
-                                                      engine::ScenarioOptions{.outputFolder = output.path(), .out = &out});
-    auto problem = runner->Open(TourFolder::Fixture("phone"));
-    ASSERT_FALSE(problem) << *problem;
-  }
-  void TearDown() override {
-    if (window) window->Resize(1280, 720);
-  }
+  void SetUp() override { OpenTour(TourFolder::Fixture("phone")); }
 
   engine::Image Picture(const std::string& name) const { return engine::LoadImageFile(output.path() / name); }
   // A pixel's colour as 0xRRGGBB, y from the top, as a viewer of the picture counts.
@@ -44,13 +26,6 @@ class PhoneScreenTest : public ::testing::Test {
     const std::uint8_t* p = &picture.pixels[(static_cast<std::size_t>(picture.height - 1 - y) * picture.width + x) * picture.channels];
     return (p[0] << 16) | (p[1] << 8) | p[2];
   }
-
-  static inline std::unique_ptr<engine::Window> window;
-  static inline std::string unavailable;
-  TempDir output;
-  std::ostringstream out;
-  engine::World world;
-  std::unique_ptr<engine::ScenarioRunner> runner;
 };
 
 constexpr unsigned kBackground = 0x203040, kHeader = 0xe0a030, kFooter = 0x30a060;
