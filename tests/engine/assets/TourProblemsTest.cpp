@@ -23,6 +23,12 @@ const std::map<std::string, std::string> kGoodTour = {
     {"scenes/main.json", R"({"objects": [{"name": "Good", "components": [{"$class": "TestGuide", "note": {"$ref": "good"}}]}]})"},
 };
 
+// Nesting past the readers' limit, opened on the second line.
+const std::string kDeepList = "[\n" + std::string(100, '[') + std::string(101, ']');
+// A whole number of 400 digits, past the largest double.
+const std::string kHugeNumber(400, '9');
+const std::string kHugeNumberList = "[" + kHugeNumber + "]";
+
 struct Case {
   const char* what;
   const char* file;  // written over the good tour
@@ -57,6 +63,12 @@ const Case kCases[] = {
      {"assets/broken.json", 1, "/$class", "expected a data asset class, found the component class TestGuide"}},
     {"invalid JSON", "assets/broken.json", "{\"$class\": \"TestNote\",\n \"$id\": }",
      {"assets/broken.json", 2, "", "invalid JSON: syntax error while parsing value - unexpected '}'; expected '[', '{', or a literal"}},
+    {"number too large for a double", "assets/broken.json", "{\"$class\": \"TestNote\", \"$id\": \"x\",\n \"number\": 1e400}",
+     {"assets/broken.json", 2, "", "expected a number that fits a double (up to about 1.8e308), found 1e400"}},
+    {"whole number too large for a double", "assets/broken.json", kHugeNumberList.c_str(),
+     {"assets/broken.json", 1, "", "expected a number that fits a double (up to about 1.8e308), found " + kHugeNumber}},
+    {"nesting too deep", "assets/broken.json", kDeepList.c_str(),
+     {"assets/broken.json", 2, "", "expected lists and objects nested at most 64 deep, found deeper"}},
     {"unknown component class", "scenes/main.json",
      "{\"objects\": [\n {\"name\": \"Good\", \"components\": [{\"$class\": \"Nope\"}]}]}",
      {"scenes/main.json", 2, "/objects/0/components/0/$class", "unknown class \"Nope\""}},
