@@ -6,6 +6,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "app/EventCycles.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/geo/Track.h"
 #include "engine/scenario/ScenarioScript.h"
@@ -68,9 +69,13 @@ int RunValidate(const std::filesystem::path& tourFolder, std::ostream& out, std:
   }
   if (store.tour().scenes.empty()) extra.push_back({"tour.json", 0, "/startScene", "expected a start scene (the path of a scene file)"});
   Counts counts;
-  for (const std::string& scene : store.tour().scenes)
-    for (engine::GameObject* root : store.LoadScene(scene, false).roots) Count(*root, counts);
+  std::vector<SceneRoots> scenes;
+  for (const std::string& scene : store.tour().scenes) {
+    scenes.push_back({scene, store.LoadScene(scene, false).roots});
+    for (engine::GameObject* root : scenes.back().roots) Count(*root, counts);
+  }
   for (engine::GameObject* root : store.templates()) Count(*root, counts);
+  for (engine::Problem& cycle : FindEventCycles(scenes)) extra.push_back(std::move(cycle));
   // Media decode only when used; checking a tour decodes each one once.
   for (engine::Media* media : store.media()) {
     if (!media->Load()) extra.push_back({media->path(), 0, "", "cannot be loaded: " + media->loadError()});

@@ -65,6 +65,23 @@ TEST(ValidateCommand, ADemoThatCannotPlayIsAProblem) {
             "tour \"Demo walk fixture\": 2 data assets, 0 media, 1 scene, 3 objects, 4 components: 2 problems\n");
 }
 
+TEST(ValidateCommand, EventsWiredToRaiseEachOtherAreACycle) {
+  TourFolder tour;
+  tour.Write("tour.json", R"({"name": "Loop", "startScene": "scenes/main.json"})");
+  tour.Write("assets/wiring.json", R"([{"$class": "Event", "$id": "a"}, {"$class": "Event", "$id": "b"},
+    {"$class": "FloatVariable", "$id": "level", "_onValueChanged": {"$ref": "b"}}])");
+  tour.Write("scenes/main.json", R"({"objects": [{"name": "Wiring", "children": [
+    {"name": "OnA", "components": [{"$class": "EventListener", "listenedEvent": {"$ref": "a"},
+      "response": [{"target": {"$ref": "level"}, "method": "SetValue", "arg": 1}]}]},
+    {"name": "OnB", "components": [{"$class": "EventListener", "listenedEvent": {"$ref": "b"},
+      "response": [{"target": {"$ref": "a"}, "method": "Raise"}]}]}]}]})");
+  Output result = Validate(tour.path());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out,
+            "scenes/main.json: the events a -> b -> a raise each other in a cycle (closed by the listener on \"Wiring/OnB\")\n"
+            "tour \"Loop\": 3 data assets, 0 media, 1 scene, 3 objects, 2 components: 1 problem\n");
+}
+
 TEST(ValidateCommand, AFolderWithoutATourCannotBeChecked) {
   TourFolder empty;
   Output result = Validate(empty.path());
