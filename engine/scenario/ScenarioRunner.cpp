@@ -382,7 +382,7 @@ void ScenarioRunner::Report(const ScenarioStep& step, Json line) {
   Json full = {{"step", step.index}};
   if (step.label) full["label"] = *step.label;
   for (auto& [key, value] : line.items()) full[key] = value;
-  _out << full.dump() << "\n";
+  _out << DumpJson(full) << "\n";
 }
 
 void ScenarioRunner::Fail(const ScenarioStep& step, Json details) {
