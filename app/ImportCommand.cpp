@@ -20,6 +20,7 @@
 
 #include "app/GeoJSONImportCommand.h"
 #include "app/OutputFile.h"
+#include "engine/assets/TourPath.h"
 #include "engine/reflect/Json.h"
 #include "engine/scene/World.h"
 #include "engine/text/CsvReader.h"
@@ -333,6 +334,10 @@ int RunImport(int argc, char** argv) {
   } catch (const std::invalid_argument& error) {
     std::cerr << "promenade import: " << error.what() << "\n";
     return 2;
+  }
+  if (std::string problem = engine::NotARegularFile(options->table, options->table.string()); !problem.empty()) {
+    std::cerr << "promenade import: " << problem << "\n";
+    return 1;
   }
   auto bytes = ReadFile(options->table);
   if (!bytes) {

@@ -104,7 +104,7 @@ std::optional<std::string> ScenarioRunner::Open(const std::filesystem::path& tou
   if (!_store.Open(tourFolder)) return "cannot read " + (tourFolder / "tour.json").string();
   const std::string& scene = _store.tour().startScene;
   if (scene.empty()) return (tourFolder / "tour.json").string() + " names no start scene";
-  _store.LoadScene(scene);
+  if (!_store.LoadScene(scene).read) return "cannot read the start scene " + (tourFolder / scene).string();
   // The device position comes from the script alone, never from this machine's gpsd.
   for (auto* service : _world.FindObjectsOfType<geo::LocationService>(true))
     service->SetSource(std::make_unique<geo::ScriptedLocationSource>());
