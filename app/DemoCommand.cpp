@@ -16,6 +16,7 @@
 #include "app/DefaultTour.h"
 #include "app/GraphicsDrivers.h"
 #include "app/KeyboardShortcuts.h"
+#include "app/OutputFile.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Clock.h"
 #include "engine/geo/LocationService.h"
@@ -276,11 +277,8 @@ int Play(const DemoOptions& options, const fs::path& tourFolder, std::ostream& o
                   {"devicePixelRatio", Rounded(options.screen.devicePixelRatio.value_or(1))}};
   const std::size_t failures = DemoPlayer(runner, lines, out).Play(script, summary);
   const fs::path summaryFile = options.outputFolder / kSummaryFile;
-  std::ofstream file(summaryFile);
-  file << summary.dump(2) << "\n";
-  file.close();
-  if (!file) {
-    err << "promenade demo: cannot write " << summaryFile.string() << "\n";
+  if (std::string problem = ReplaceFile(summaryFile, engine::DumpJson(summary, 2) + "\n"); !problem.empty()) {
+    err << "promenade demo: " << problem << "\n";
     return 2;
   }
   std::ostringstream wall;

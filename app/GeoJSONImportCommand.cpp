@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/OutputFile.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/reflect/Json.h"
 #include "engine/reflect/Registry.h"
@@ -106,17 +107,17 @@ class AssetWriter : public engine::reflect::WriteContext {
 };
 
 // One asset a line: large layers stay readable and compare line by line.
-bool WriteAssets(const fs::path& output, const GeoJSONLayer& layer, const std::string& id) {
+// Returns what went wrong, or an empty string.
+std::string WriteAssets(const fs::path& output, const GeoJSONLayer& layer, const std::string& id) {
   AssetWriter writer;
   writer.Name(layer, id);
   for (std::size_t i = 0; i < layer._features.size(); ++i) writer.Name(*layer._features[i], id + "#" + std::to_string(i));
   std::error_code error;
   if (output.has_parent_path()) fs::create_directories(output.parent_path(), error);
-  std::ofstream out(output, std::ios::binary | std::ios::trunc);
-  out << "[\n" << writer.Asset(layer).dump();
-  for (const auto& feature : layer._features) out << ",\n" << writer.Asset(*feature).dump();
-  out << "\n]\n";
-  return static_cast<bool>(out.flush());
+  std::string text = "[\n" + engine::DumpJson(writer.Asset(layer));
+  for (const auto& feature : layer._features) text += ",\n" + engine::DumpJson(writer.Asset(*feature));
+  text += "\n]\n";
+  return ReplaceFile(output, text);
 }
 
 class Progress {
@@ -187,8 +188,8 @@ int RunGeoJSONImport(int argc, char** argv) {
   Progress progress(file, text.text().size());
   const GeoJSONLayer::ImportSummary summary = layer.ImportFeatures(std::ref(progress));
   if (!summary.fileRead) return 1;  // the reason is in the log
-  if (!WriteAssets(options->output, layer, options->id)) {
-    std::cerr << "promenade import: cannot write " << options->output.string() << "\n";
+  if (std::string problem = WriteAssets(options->output, layer, options->id); !problem.empty()) {
+    std::cerr << "promenade import: " << problem << "\n";
     return 1;
   }
   const std::size_t skipped = summary.features - summary.imported;

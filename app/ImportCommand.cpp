@@ -19,6 +19,9 @@
 #include <vector>
 
 #include "app/GeoJSONImportCommand.h"
+#include "app/OutputFile.h"
+#include "engine/assets/TourPath.h"
+#include "engine/reflect/Json.h"
 #include "engine/scene/World.h"
 #include "engine/text/CsvReader.h"
 #include "engine/text/Culture.h"
@@ -38,14 +41,15 @@ using Json = nlohmann::ordered_json;
 using Language = Localization::Language;
 
 constexpr std::string_view kUsage =
-    "Usage: promenade import <table.csv> [-o assets.json] [--culture NAME] [--delimiter CHAR]\n"
+    "Usage: promenade import <table.csv> [-o assets.json] [--culture NAME] [--delimiter CHAR] [--encoding NAME]\n"
     "\n"
     "Turns a content table into content assets in the tour format (see docs/import.md).\n"
     "\n"
     "Options:\n"
     "  -o FILE           where to write the assets (default: the table's name with .json)\n"
     "  --culture NAME    the culture numbers are written in, such as fr-FR (default: the system's)\n"
-    "  --delimiter CHAR  the field separator (default: ,)\n";
+    "  --delimiter CHAR  the field separator (default: ,)\n"
+    "  --encoding NAME   the table's encoding: utf-8, latin1 or windows-1252 (default: utf-8)\n";
 
 // Tables shorter than this import too fast to need a progress line.
 constexpr std::size_t kProgressThreshold = 256 * 1024;
@@ -79,7 +83,24 @@ struct Options {
   std::filesystem::path output;
   std::optional<std::string> culture;
   char delimiter = ',';
+  const char* encoding = nullptr;  // ICU's name; none for UTF-8
 };
+
+// The encodings spreadsheets still save tables in, by the names users give them.
+constexpr std::array<std::pair<std::string_view, const char*>, 6> kEncodings = {{
+    {"utf-8", nullptr},
+    {"utf8", nullptr},
+    {"latin1", "ISO-8859-1"},
+    {"iso-8859-1", "ISO-8859-1"},
+    {"windows-1252", "windows-1252"},
+    {"cp1252", "windows-1252"},
+}};
+
+std::optional<const char*> EncodingNamed(std::string_view name) {
+  for (const auto& [known, icuName] : kEncodings)
+    if (known == name) return icuName;
+  return std::nullopt;
+}
 
 struct TranslatedColumn {
   std::string column;
@@ -259,6 +280,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       options.culture = argv[++i];
     } else if (argument == "--delimiter" && hasValue && std::string_view(argv[i + 1]).size() == 1) {
       options.delimiter = argv[++i][0];
+    } else if (argument == "--encoding" && hasValue && EncodingNamed(argv[i + 1])) {
+      options.encoding = *EncodingNamed(argv[++i]);
     } else if (options.table.empty() && !argument.starts_with('-')) {
       options.table = argument;
     } else {
@@ -278,14 +301,22 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
   return std::move(text).str();
 }
 
-std::string Counted(std::size_t count, std::string_view noun) {
-  return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+// The table as UTF-8: converted from the encoding given, else checked to be
+// UTF-8 already, since the assets written are JSON. Reports a table that is not.
+std::optional<std::string> TableText(std::string bytes, const Options& options) {
+  if (options.encoding) return engine::ConvertToUtf8(bytes, options.encoding);
+  auto bad = engine::FirstNonUtf8(bytes);
+  if (!bad) return bytes;
+  const auto line = 1 + std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(*bad), '\n');
+  char byte[8];
+  std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(bytes[*bad]));
+  std::cerr << options.table.string() << ":" << line << ": error: the table is not UTF-8 (the byte " << byte
+            << "); save it as UTF-8, or name its encoding with --encoding latin1 or --encoding windows-1252\n";
+  return std::nullopt;
 }
 
-bool WriteFile(const std::filesystem::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  return static_cast<bool>(out.flush());
+std::string Counted(std::size_t count, std::string_view noun) {
+  return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
 }
 
 }  // namespace
@@ -304,17 +335,23 @@ int RunImport(int argc, char** argv) {
     std::cerr << "promenade import: " << error.what() << "\n";
     return 2;
   }
-  auto text = ReadFile(options->table);
-  if (!text) {
+  if (std::string problem = engine::NotARegularFile(options->table, options->table.string()); !problem.empty()) {
+    std::cerr << "promenade import: " << problem << "\n";
+    return 1;
+  }
+  auto bytes = ReadFile(options->table);
+  if (!bytes) {
     std::cerr << "promenade import: cannot read " << options->table << "\n";
     return 1;
   }
+  auto text = TableText(std::move(*bytes), *options);
+  if (!text) return 1;
   std::string tableName = options->table.string();
   Importer import(tableName, std::move(*text), options->delimiter);
   if (!import.ReadHeader()) return 1;
   import.ImportAll();
-  if (!WriteFile(options->output, import.assets().dump(2) + "\n")) {
-    std::cerr << "promenade import: cannot write " << options->output << "\n";
+  if (std::string problem = ReplaceFile(options->output, engine::DumpJson(import.assets(), 2) + "\n"); !problem.empty()) {
+    std::cerr << "promenade import: " << problem << "\n";
     return 1;
   }
   std::cout << "Imported " << Counted(import.assets().size(), "content") << " from " << tableName << " into "

@@ -247,7 +247,7 @@ int Run(const RunOptions& options, const fs::path& tourFolder, std::ostream& err
   }
   if (store.tour().startScene.empty()) {
     err << "promenade run: the tour names no start scene\n";
-    return 1;
+    return 2;
   }
   if (options.language) {
     if (auto refused = ChooseLanguage(*options.language)) {
@@ -274,7 +274,10 @@ int Run(const RunOptions& options, const fs::path& tourFolder, std::ostream& err
   engine::Renderer renderer(world, *window);
   engine::geo::MapRenderer maps(world, renderer);  // before the UI, which draws over the map
   engine::ui::UIRenderer ui(world, renderer);
-  store.LoadScene(store.tour().startScene);
+  if (!store.LoadScene(store.tour().startScene).read) {
+    err << "promenade run: cannot read the start scene " << (tourFolder / store.tour().startScene).string() << "\n";
+    return 2;
+  }
   if (options.location) ChooseLocation(world, *options.location, err);
   AddKeyboardShortcuts(world, *window);
 

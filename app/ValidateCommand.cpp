@@ -1,13 +1,21 @@
 #include "app/ValidateCommand.h"
 
 #include <algorithm>
+#include <cctype>
+#include <initializer_list>
+#include <string_view>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <tuple>
 
+#include "app/EventCycles.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/assets/TextAsset.h"
 #include "engine/geo/Track.h"
+#include "engine/reflect/JsonDocument.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/scenario/ScenarioScript.h"
 #include "engine/scene/World.h"
 
@@ -51,6 +59,39 @@ void CheckDemo(const engine::AssetStore& store, engine::Problems& problems) {
   }
 }
 
+bool HasExtension(const std::string& path, std::initializer_list<std::string_view> extensions) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
+}
+
+// Each medium read once as the app would read it. Pictures are decoded at a
+// reduced scale, which finds a file cut short or corrupt (that a full decode
+// would show with grey parts) without a full picture's memory; GeoJSON files
+// must parse. A picture is checked once, though a sprite and its texture
+// both name it.
+void CheckMedium(const engine::AssetStore& store, engine::Media& media, std::set<std::string>& pictures,
+                 engine::Problems& problems) {
+  const std::filesystem::path file = store.folder() / media.path();
+  if (HasExtension(media.path(), {".png", ".jpg", ".jpeg"})) {
+    if (!pictures.insert(media.path()).second) return;
+    std::string fault;
+    try {
+      fault = engine::FindImageFault(engine::ReadFileBytes(file));
+    } catch (const engine::ImageError& error) {
+      fault = error.what();
+    }
+    if (!fault.empty()) problems.push_back({media.path(), 0, "", "cannot be loaded: " + fault});
+    return;
+  }
+  if (!media.Load()) {
+    problems.push_back({media.path(), 0, "", "cannot be loaded: " + media.loadError()});
+  } else if (auto* text = dynamic_cast<engine::TextAsset*>(&media); text && HasExtension(media.path(), {".geojson"})) {
+    engine::reflect::JsonDocument::Parse(text->text(), media.path(), problems);
+  }
+  media.Release();
+}
+
 }  // namespace
 
 int RunValidate(const std::filesystem::path& tourFolder, std::ostream& out, std::ostream& err) {
@@ -68,14 +109,16 @@ int RunValidate(const std::filesystem::path& tourFolder, std::ostream& out, std:
   }
   if (store.tour().scenes.empty()) extra.push_back({"tour.json", 0, "/startScene", "expected a start scene (the path of a scene file)"});
   Counts counts;
-  for (const std::string& scene : store.tour().scenes)
-    for (engine::GameObject* root : store.LoadScene(scene, false).roots) Count(*root, counts);
-  for (engine::GameObject* root : store.templates()) Count(*root, counts);
-  // Media decode only when used; checking a tour decodes each one once.
-  for (engine::Media* media : store.media()) {
-    if (!media->Load()) extra.push_back({media->path(), 0, "", "cannot be loaded: " + media->loadError()});
-    media->Release();
+  std::vector<SceneRoots> scenes;
+  for (const std::string& scene : store.tour().scenes) {
+    scenes.push_back({scene, store.LoadScene(scene, false).roots});
+    for (engine::GameObject* root : scenes.back().roots) Count(*root, counts);
   }
+  for (engine::GameObject* root : store.templates()) Count(*root, counts);
+  for (engine::Problem& cycle : FindEventCycles(scenes)) extra.push_back(std::move(cycle));
+  // Media decode only when used; checking a tour decodes each one once.
+  std::set<std::string> pictures;
+  for (engine::Media* media : store.media()) CheckMedium(store, *media, pictures, extra);
 
   CheckDemo(store, extra);
   engine::Problems problems = store.problems();

@@ -3,11 +3,13 @@
 #include <string>
 #include <string_view>
 
+#include "app/CommandLine.h"
 #include "app/DemoCommand.h"
 #include "app/ImportCommand.h"
 #include "app/RunCommand.h"
 #include "app/ScenarioCommand.h"
 #include "app/ValidateCommand.h"
+#include "engine/ui/Font.h"
 
 namespace {
 
@@ -28,6 +30,16 @@ constexpr std::string_view kUsage =
     "Options:\n"
     "  --help       show this help and exit\n"
     "  --version    show the version and exit\n";
+
+// The commands that show the interface need its font: without it no text,
+// button or screen would draw. Said once, before anything opens.
+bool FontFound(std::string_view command, int argc, char** argv) {
+  if (promenade::AsksForHelp(argc, argv) || engine::ui::Font::FindDefaultFont()) return true;
+  std::cerr << "promenade " << command << ": the interface's font is missing: looked for";
+  for (const std::string& candidate : engine::ui::Font::DefaultFontCandidates()) std::cerr << " " << candidate;
+  std::cerr << " (reinstall Promenade)\n";
+  return false;
+}
 
 }  // namespace
 
@@ -52,6 +64,8 @@ int main(int argc, char** argv) {
     }
     return promenade::RunValidate(argv[2], std::cout, std::cerr);
   }
+  const bool showsInterface = command == "run" || command == "demo" || command == "scenario";
+  if (showsInterface && !FontFound(command, argc - 2, argv + 2)) return 2;
   if (command == "run") return promenade::RunTour(argc - 2, argv + 2, std::cout, std::cerr);
   if (command == "demo") return promenade::RunDemoCommand(argc - 2, argv + 2, std::cout, std::cerr);
   if (command == "import") return promenade::app::RunImport(argc - 2, argv + 2);

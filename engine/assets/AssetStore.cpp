@@ -308,6 +308,7 @@ SceneLoad AssetStore::LoadScene(std::string_view path, bool activate) {
     document = ReadDocument(resolved.path, resolved.file);
   }
   if (document) {
+    result.read = true;
     TourReader reader(*this, _problems);
     reader.SetSource(resolved.path, &document->lines);
     SceneBuilder builder(_world, reader);

@@ -49,6 +49,7 @@ struct TourInfo {
 };
 
 struct SceneLoad {
+  bool read = false;  // the file was found and read as JSON
   std::vector<GameObject*> roots;
   std::size_t objectCount = 0;
   std::size_t componentCount = 0;

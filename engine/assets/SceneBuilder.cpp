@@ -76,6 +76,11 @@ GameObject* SceneBuilder::BuildNode(const Json& node, Transform* parent, bool to
   }
   CheckKeys(node);
   std::string name = Optional<std::string>(node, "name", "GameObject", _context);
+  if (name.find('/') != std::string::npos) {
+    // "$object" paths join names with '/', so no path could reach this object.
+    Scope scope(_context, "name");
+    _context.Report("the name \"" + name + "\" holds a '/', which paths put between names: no reference can reach it");
+  }
   bool active = Optional(node, "active", true, _context);
   int layer = Optional(node, "layer", 0, _context);
   if (layer < 0 || layer >= kLayers) {

@@ -19,6 +19,16 @@ bool IsInside(const fs::path& folder, const fs::path& candidate) {
 
 }  // namespace
 
+std::string NotARegularFile(const std::filesystem::path& file, std::string_view shown) {
+  std::error_code error;
+  const fs::file_status status = fs::status(file, error);
+  const std::string quoted = "\"" + std::string(shown) + "\"";
+  if (fs::is_regular_file(status)) return {};
+  if (!fs::exists(status)) return "missing file " + quoted;
+  if (fs::is_directory(status)) return quoted + " is a folder, not a file";
+  return quoted + " is not a regular file (a pipe, a socket or a device)";
+}
+
 TourPath ResolveTourPath(const fs::path& tourFolder, std::string_view written, bool mustExist) {
   if (written.empty()) return Refused(written, "is empty");
   if (written.find('\0') != std::string_view::npos) return Refused(written, "contains a NUL character");
@@ -36,7 +46,8 @@ TourPath ResolveTourPath(const fs::path& tourFolder, std::string_view written, b
   fs::path real = fs::weakly_canonical(folder / normal, error);
   if (error) return Refused(written, "cannot be resolved: " + error.message());
   if (!IsInside(folder, real)) return Refused(written, "leads outside the tour folder through a link");
-  if (mustExist && !fs::is_regular_file(real, error)) return {{}, {}, "missing file \"" + normal.generic_string() + "\""};
+  if (mustExist)
+    if (std::string problem = NotARegularFile(real, normal.generic_string()); !problem.empty()) return {{}, {}, problem};
   return {real, normal.generic_string(), {}};
 }
 

@@ -16,6 +16,11 @@ struct TourPath {
   explicit operator bool() const { return error.empty(); }
 };
 
+// Why the file at `file` cannot be read as one, named `shown` in the message
+// ("missing file \"media/a.png\"", "\"media\" is a folder, not a file", and a
+// pipe or device, whose reading could block for ever); empty for a regular file.
+std::string NotARegularFile(const std::filesystem::path& file, std::string_view shown);
+
 // Resolves a path from a tour file. With mustExist, a missing file is an error too.
 TourPath ResolveTourPath(const std::filesystem::path& tourFolder, std::string_view written, bool mustExist = true);
 

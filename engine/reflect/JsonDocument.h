@@ -17,8 +17,9 @@ struct JsonDocument {
   Json root;
   JsonLines lines;
 
-  // A syntax error, or nesting deeper than kMaxDepth, is reported (with its
-  // line) and gives nothing.
+  // A syntax error, a number too large for a double, or nesting deeper than
+  // kMaxDepth (refused while reading, before it is built) is reported with
+  // its line and gives nothing.
   static std::optional<JsonDocument> Parse(std::string_view text, const std::string& file, Problems& problems);
 };
 

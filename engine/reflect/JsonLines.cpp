@@ -1,6 +1,5 @@
 #include "engine/reflect/JsonLines.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "engine/reflect/Json.h"
@@ -11,7 +10,7 @@ namespace {
 
 struct Container {
   bool isObject;
-  std::size_t pathLength;  // of the container's own pointer
+  int value;  // the container's own value number
   std::size_t index = 0;
   bool expectingKey = true;
   std::string key;
@@ -26,6 +25,13 @@ std::size_t EndOfString(std::string_view text, std::size_t open) {
     }
   }
   return text.size();
+}
+
+std::string ChildKey(int parent, std::string_view token) {
+  std::string key = std::to_string(parent);
+  key += '/';
+  key += token;
+  return key;
 }
 
 }  // namespace
@@ -44,19 +50,25 @@ std::string EscapePointerToken(std::string_view key) {
   return escaped;
 }
 
+int JsonLines::AddValue(int parent, std::string_view token, int line) {
+  int value = static_cast<int>(_valueLines.size());
+  _valueLines.push_back(line);
+  _children.emplace(ChildKey(parent, token), value);
+  return value;
+}
+
 JsonLines JsonLines::Index(std::string_view text) {
   JsonLines index;
   std::vector<Container> stack;
-  std::string path;
   int line = 1;
-  // A value starts at the current position: remember its line under its path.
-  auto valueStarts = [&]() {
-    path.resize(stack.empty() ? 0 : stack.back().pathLength);
-    if (!stack.empty()) {
-      Container& top = stack.back();
-      path += "/" + (top.isObject ? EscapePointerToken(top.key) : std::to_string(top.index));
+  // A value starts at the current position: remember its line under its parent.
+  auto valueStarts = [&]() -> int {
+    if (stack.empty()) {
+      if (index._valueLines.empty()) index._valueLines.push_back(line);
+      return 0;
     }
-    index._lines.emplace(path, line);
+    Container& top = stack.back();
+    return index.AddValue(top.value, top.isObject ? EscapePointerToken(top.key) : std::to_string(top.index), line);
   };
   for (std::size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
@@ -82,11 +94,11 @@ JsonLines JsonLines::Index(std::string_view text) {
         break;
       }
       case '{':
-      case '[':
-        valueStarts();
-        stack.push_back({c == '{', path.size(), 0, true, {}});
-        index._depth = std::max(index._depth, static_cast<int>(stack.size()));
+      case '[': {
+        int value = valueStarts();
+        stack.push_back({c == '{', value, 0, true, {}});
         break;
+      }
       case '}':
       case ']':
         if (!stack.empty()) stack.pop_back();
@@ -110,12 +122,19 @@ JsonLines JsonLines::Index(std::string_view text) {
 }
 
 int JsonLines::LineOf(std::string_view pointer) const {
-  std::string path(pointer);
-  while (true) {
-    if (auto found = _lines.find(path); found != _lines.end()) return found->second;
-    if (path.empty()) return 0;
-    path.resize(path.rfind('/'));
+  if (_valueLines.empty()) return 0;
+  int value = 0;
+  // Each token of "/a/b/0" in turn, from the root down, as far as the index knows it.
+  std::size_t at = 0;
+  while (at < pointer.size() && pointer[at] == '/') {
+    std::size_t end = pointer.find('/', at + 1);
+    if (end == std::string_view::npos) end = pointer.size();
+    auto child = _children.find(ChildKey(value, pointer.substr(at + 1, end - at - 1)));
+    if (child == _children.end()) break;
+    value = child->second;
+    at = end;
   }
+  return _valueLines[static_cast<std::size_t>(value)];
 }
 
 }  // namespace engine::reflect

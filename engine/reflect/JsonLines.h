@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace engine::reflect {
 
@@ -13,18 +14,21 @@ std::string EscapePointerToken(std::string_view key);
 class JsonLines {
  public:
   JsonLines() = default;
-  // Indexes a text that has parsed as JSON.
+  // Indexes a text that has parsed as JSON. Each value is kept as its
+  // parent and its own key or index, never as its whole path, so the index
+  // grows with the text's size however deep or long-keyed the text is.
   static JsonLines Index(std::string_view text);
-  // How deeply the indexed text nests lists and objects.
-  int depth() const { return _depth; }
 
   // The line of the value at the pointer, else of its nearest indexed
   // ancestor; 0 when nothing is known.
   int LineOf(std::string_view pointer) const;
 
  private:
-  std::unordered_map<std::string, int> _lines;
-  int _depth = 0;
+  // Adds the value with its line under "<parent's number>/<token>"; gives its number.
+  int AddValue(int parent, std::string_view token, int line);
+
+  std::vector<int> _valueLines;                    // by value number, the root's being 0
+  std::unordered_map<std::string, int> _children;  // "<parent>/<token>" -> value number
 };
 
 }  // namespace engine::reflect

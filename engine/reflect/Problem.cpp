@@ -20,11 +20,16 @@ std::string DescribeJson(const Json& value) {
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
     case Json::value_t::number_float:
-      return "the number " + value.dump();
+      return "the number " + DumpJson(value);
     case Json::value_t::string: {
       std::string text = value.get<std::string>();
-      if (text.size() > 40) text = text.substr(0, 40) + "...";
-      return "the string " + Json(text).dump();
+      // Cut where a character starts, not inside one.
+      if (text.size() > 40) {
+        std::size_t cut = 40;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        text = text.substr(0, cut) + "...";
+      }
+      return "the string " + DumpJson(Json(text));
     }
     case Json::value_t::array:
       return "a list";

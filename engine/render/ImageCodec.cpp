@@ -158,6 +158,30 @@ Image DecodeImage(std::span<const std::uint8_t> bytes, std::string* warning, int
   return DetectFormat(bytes) == ImageFileFormat::Jpeg ? DecodeJpeg(bytes, warning, maxSide) : DecodePng(bytes, warning);
 }
 
+std::string FindImageFault(std::span<const std::uint8_t> bytes) {
+  try {
+    if (DetectFormat(bytes) == ImageFileFormat::Png) {
+      std::string warning;
+      DecodePng(bytes, &warning);
+      return warning;
+    }
+    TurboJpeg jpeg(tjInitDecompress());
+    JpegHeader header = ReadJpegHeader(jpeg, bytes);
+    CheckSize(header.width, header.height);
+    const tjscalingfactor eighth{1, 8};
+    const int width = TJSCALED(header.width, eighth), height = TJSCALED(header.height, eighth);
+    Image scaled(width, height, 4);
+    // A warning (data cut short, a corrupt segment) is a fault here: the
+    // full decode would show grey or garbled parts.
+    if (tjDecompress2(jpeg.handle, bytes.data(), bytes.size(), scaled.pixels.data(), width, 0, height, TJPF_RGBA,
+                      TJFLAG_LIMITSCANS) != 0)
+      return (tjGetErrorCode(jpeg.handle) == TJERR_WARNING ? "damaged JPEG: " : "corrupt JPEG: ") + jpeg.Error();
+    return {};
+  } catch (const ImageError& error) {
+    return error.what();
+  }
+}
+
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary | std::ios::ate);
   if (!file) throw ImageError("cannot open \"" + path.string() + "\"");

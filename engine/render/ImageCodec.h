@@ -46,6 +46,11 @@ ImageInfo ReadImageInfo(std::span<const std::uint8_t> bytes);
 // shrink the rest of the way.
 Image DecodeImage(std::span<const std::uint8_t> bytes, std::string* warning = nullptr, int maxSide = 0);
 
+// What is wrong with the picture's data (cut short, corrupt), or an empty
+// string. A JPEG is decoded at an eighth of its size a side, which reads all
+// of its data in a fraction of the memory; a PNG is decoded whole.
+std::string FindImageFault(std::span<const std::uint8_t> bytes);
+
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path);
 Image LoadImageFile(const std::filesystem::path& path, std::string* warning = nullptr, int maxSide = 0);
 

@@ -75,7 +75,7 @@ bool Texture2D::Load() {
 }
 
 bool Texture2D::EnsurePixels() {
-  if (hasPixelsOnCpu() || !_file) return hasPixelsOnCpu();
+  if (hasPixelsOnCpu() || !_file || _refused) return hasPixelsOnCpu();
   const bool gpuWasCurrent = isResident() && !_pendingUpload;
   ++_loadTicket;  // a decode still on its way is no longer wanted
   DecodeResult result = DecodeTextureFile(*_file, displayName(), GraphicsDevice::maxTextureSize());
@@ -138,6 +138,13 @@ void Texture2D::Release() {
   _edited = false;
   _loadState = LoadState::NotLoaded;
   ++_loadTicket;
+}
+
+void Texture2D::Refuse(const std::string& reason) {
+  if (_refused || !_file) return;
+  Release();
+  _refused = true;
+  Fail(reason);
 }
 
 std::size_t Texture2D::gpuBytes() const {

@@ -53,6 +53,10 @@ class Texture2D : public Texture {
   bool Load() override;
   // Frees the GPU copy, and for a file texture the CPU copy too.
   void Release() override;
+  // Frees the picture and keeps its file from loading from now on, as a
+  // failed load with the reason (logged once).
+  void Refuse(const std::string& reason);
+  bool isRefused() const { return _refused; }
 
   bool hasPixelsOnCpu() const { return !_pixels.empty(); }
   bool isResident() const { return _gpu.alive(); }
@@ -111,6 +115,7 @@ class Texture2D : public Texture {
   GpuName _gpu;
   bool _pendingUpload = true;  // the GPU copy is older than the CPU pixels
   bool _edited = false;        // pixels changed by code, which a file texture must keep
+  bool _refused = false;
 };
 
 }  // namespace engine

@@ -59,8 +59,22 @@ void TextureBudget::Show(const void* panorama, std::span<const Ref<Texture2D>> t
   Keep(panorama, std::move(refs));
 }
 
+// Sizes come from the files' headers, so nothing is decoded to count them.
+void TextureBudget::RefuseOverPixelCap(const std::vector<Ref<Texture2D>>& textures) const {
+  std::set<const Texture2D*> counted;
+  std::int64_t pixels = 0;
+  for (const Ref<Texture2D>& texture : textures) {
+    if (!counted.insert(texture.get()).second || !texture->isReloadable()) continue;
+    pixels += std::int64_t{texture->width()} * texture->height();
+    if (pixels > _maxPanoramaPixels)
+      texture->Refuse("the panorama's pictures decode to more than " + std::to_string(_maxPanoramaPixels) +
+                      " pixels in all; this one is not shown");
+  }
+}
+
 void TextureBudget::Keep(const void* panorama, std::vector<Ref<Texture2D>> textures) {
   Forget(panorama);
+  RefuseOverPixelCap(textures);
   _shown.insert(_shown.begin(), Shown{panorama, std::move(textures)});
   ReleaseOverBudget();
 }

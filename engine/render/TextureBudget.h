@@ -13,7 +13,13 @@
 // Released are only textures their file brings back unchanged
 // (Texture2D::isReloadable) that no kept panorama uses: a texture shared by
 // several panoramas stays while any of them is kept, and counts once.
+//
+// One panorama's pictures decode to at most maxPanoramaPixels() pixels in
+// all, each picture being limited on its own as well (kMaxImagePixels): six
+// small files can claim gigabytes of pixels. The pictures past the cap, in
+// the order Show names them, are refused (Texture2D::Refuse) with the reason.
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -28,6 +34,8 @@ class TextureBudget {
   // The panorama shown now and one more, so going back to the previous
   // panorama does not load it again.
   static constexpr int kDefaultResidentPanoramas = 2;
+  // 1 GiB as RGBA: two face sets of six 4096 x 4096 faces fit.
+  static constexpr std::int64_t kDefaultMaxPanoramaPixels = std::int64_t{1} << 28;
 
   // Makes large allocations go back to the system when freed (see the .cpp).
   TextureBudget();
@@ -39,6 +47,10 @@ class TextureBudget {
   // Releases at once what no longer fits. A negative count throws
   // std::invalid_argument.
   void SetResidentPanoramas(int count);
+
+  std::int64_t maxPanoramaPixels() const { return _maxPanoramaPixels; }
+  // Applies to panoramas shown from now on.
+  void SetMaxPanoramaPixels(std::int64_t pixels) { _maxPanoramaPixels = pixels; }
 
   // The panorama named by key (any address that stands for it while it lives;
   // never dereferenced) is shown now, with these textures (null entries are
@@ -69,11 +81,13 @@ class TextureBudget {
   };
 
   void Keep(const void* panorama, std::vector<Ref<Texture2D>> textures);
+  void RefuseOverPixelCap(const std::vector<Ref<Texture2D>>& textures) const;
   void ReleaseOverBudget();
   bool UsedByKept(const Texture2D& texture) const;
   std::vector<Texture2D*> KeptTextures() const;
 
   int _residentPanoramas = kDefaultResidentPanoramas;
+  std::int64_t _maxPanoramaPixels = kDefaultMaxPanoramaPixels;
   std::vector<Shown> _shown;  // the one shown last first
 };
 

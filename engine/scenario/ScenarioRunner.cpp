@@ -105,7 +105,7 @@ std::optional<std::string> ScenarioRunner::Open(const std::filesystem::path& tou
   if (!_store.Open(tourFolder)) return "cannot read " + (tourFolder / "tour.json").string();
   const std::string& scene = _store.tour().startScene;
   if (scene.empty()) return (tourFolder / "tour.json").string() + " names no start scene";
-  _store.LoadScene(scene);
+  if (!_store.LoadScene(scene).read) return "cannot read the start scene " + (tourFolder / scene).string();
   // The device position comes from the script alone, never from this machine's gpsd.
   for (auto* service : _world.FindObjectsOfType<geo::LocationService>(true))
     service->SetSource(std::make_unique<geo::ScriptedLocationSource>());
@@ -403,7 +403,7 @@ void ScenarioRunner::Report(const ScenarioStep& step, Json line) {
   Json full = {{"step", step.index}};
   if (step.label) full["label"] = *step.label;
   for (auto& [key, value] : line.items()) full[key] = value;
-  _out << full.dump() << "\n";
+  _out << DumpJson(full) << "\n";
 }
 
 void ScenarioRunner::Fail(const ScenarioStep& step, Json details) {

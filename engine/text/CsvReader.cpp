@@ -120,19 +120,32 @@ void CsvReader::Finish() {
   // A quote left open swallowed the rest of the text: report the record and
   // read again from the line after the one where it starts.
   Report(_recordLine, "a quoted field is not closed");
-  std::size_t restart = _recordStart;
-  while (restart < _text.size() && !IsLineBreak(_text[restart])) ++restart;
-  if (restart < _text.size() && _text[restart] == '\r' && restart + 1 < _text.size() && _text[restart + 1] == '\n')
-    ++restart;
+  RestartAfterRecordsFirstLine();
+}
+
+// The end of the line where the current record starts (past its CRLF or LF).
+std::size_t CsvReader::RecordsFirstLineEnd() const {
+  std::size_t end = _recordStart;
+  while (end < _text.size() && !IsLineBreak(_text[end])) ++end;
+  if (end < _text.size() && _text[end] == '\r' && end + 1 < _text.size() && _text[end + 1] == '\n') ++end;
+  return std::min(end + 1, _text.size());
+}
+
+void CsvReader::RestartAfterRecordsFirstLine() {
+  const std::size_t restart = RecordsFirstLineEnd();
   _position = _recordStart;
   _line = _recordLine;
   ResetParser();
-  Advance(std::min(restart + 1, _text.size()));
+  Advance(restart);
 }
 
-// Skips the rest of the line where the parser stopped and starts afresh.
+// Skips the rest of the line where the parser stopped and starts afresh. A
+// stray quote that opened a field on an earlier line has taken the lines
+// since as its text: only the record's first line is lost then, and reading
+// starts again on the next one.
 void CsvReader::SkipMalformed(std::size_t errorAt) {
   Report(_inRecord ? _recordLine : _line, "a quote is misplaced (quote a field that holds one, and double it)");
+  if (_inRecord && errorAt >= RecordsFirstLineEnd()) return RestartAfterRecordsFirstLine();
   auto lineEnd = std::find(_text.begin() + static_cast<std::ptrdiff_t>(errorAt), _text.end(), '\n');
   std::size_t end = lineEnd == _text.end() ? _text.size() : static_cast<std::size_t>(lineEnd - _text.begin()) + 1;
   ResetParser();

@@ -90,6 +90,8 @@ class CsvReader {
   void Feed();
   void Finish();
   void SkipMalformed(std::size_t errorAt);
+  std::size_t RecordsFirstLineEnd() const;
+  void RestartAfterRecordsFirstLine();
   void ResetParser();
   void Advance(std::size_t to);
   void Report(std::size_t line, std::string_view reason) const;

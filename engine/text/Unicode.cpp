@@ -4,6 +4,7 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/utf8.h>
 
 #include <stdexcept>
 
@@ -86,6 +87,24 @@ std::string RemoveCategory(std::string_view utf8, GeneralCategory category) {
 std::string ToUpperInvariant(std::string_view utf8) {
   icu::UnicodeString text = FromUtf8(utf8);
   text.toUpper(icu::Locale::getRoot());
+  return ToUtf8(text);
+}
+
+std::optional<std::size_t> FirstNonUtf8(std::string_view bytes) {
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  const auto length = static_cast<int32_t>(bytes.size());
+  for (int32_t at = 0; at < length;) {
+    const int32_t start = at;
+    UChar32 c = 0;
+    U8_NEXT(data, at, length, c);
+    if (c < 0) return static_cast<std::size_t>(start);
+  }
+  return std::nullopt;
+}
+
+std::string ConvertToUtf8(std::string_view bytes, const char* encoding) {
+  icu::UnicodeString text(bytes.data(), static_cast<int32_t>(bytes.size()), encoding);
+  if (text.isBogus()) throw std::invalid_argument(std::string("unknown encoding ") + encoding);
   return ToUtf8(text);
 }
 

@@ -6,6 +6,7 @@
 #include <hb.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -15,6 +16,9 @@
 
 #ifndef PROMENADE_ASSETS_DIR
 #define PROMENADE_ASSETS_DIR "assets"
+#endif
+#ifndef PROMENADE_INSTALL_DATADIR
+#define PROMENADE_INSTALL_DATADIR "share"
 #endif
 
 namespace engine::ui {
@@ -71,7 +75,27 @@ Font::~Font() {
 
 Font& Font::Default(World& world) { return world.State<DefaultFont>().font; }
 
-std::string Font::DefaultFontPath() { return std::string(PROMENADE_ASSETS_DIR) + "/fonts/DejaVuSans.ttf"; }
+std::vector<std::string> Font::DefaultFontCandidates() {
+  constexpr const char* kFile = "fonts/DejaVuSans.ttf";
+  std::vector<std::string> candidates;
+  std::error_code error;
+  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error)
+    candidates.push_back(
+        (executable.parent_path().parent_path() / PROMENADE_INSTALL_DATADIR / "promenade" / kFile).string());
+  candidates.push_back(std::string(PROMENADE_ASSETS_DIR) + "/" + kFile);
+  return candidates;
+}
+
+std::optional<std::string> Font::FindDefaultFont() {
+  for (const std::string& candidate : DefaultFontCandidates()) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+  }
+  return std::nullopt;
+}
+
+std::string Font::DefaultFontPath() { return FindDefaultFont().value_or(DefaultFontCandidates().back()); }
 
 hb_font_t* Font::FontAt(float size) const {
   int fixed = ToFixed(size);

@@ -48,6 +48,12 @@ class Font : public Object {
 
   // The bundled default font, loaded once per World.
   static Font& Default(World& world);
+  // Where the bundled font is looked for, in order: beside an installed
+  // executable (<prefix>/share/promenade/fonts), then the source tree.
+  static std::vector<std::string> DefaultFontCandidates();
+  // The first candidate that is a file; none when the font is nowhere.
+  static std::optional<std::string> FindDefaultFont();
+  // The font found, else the last candidate (so the error names it).
   static std::string DefaultFontPath();
 
   bool HasCharacter(char32_t character) const;

@@ -17,8 +17,13 @@ class ClassInfo;
 
 namespace promenade {
 
+class Event;
+
 class DataObject : public engine::Object {
  public:
+  // The event that setting this asset's value raises (a variable's), if any.
+  virtual Event* changeEvent() const { return nullptr; }
+
   // A run-time asset of the given registered type named CreateName(name),
   // kept by the current World until Delete and known to its asset store. Logs an error and gives none when
   // the type is not a strict subtype of DataObject or cannot be made.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/reflect/Reflect.h"
@@ -11,6 +13,43 @@
 namespace promenade {
 
 namespace {
+
+// Events whose listeners raise each other would recurse until the stack
+// overflows: raises nest at most this deep. Past it, the cycle is reported
+// once and every raise is refused until the outermost one returns, so the
+// frame (and the walk) goes on.
+constexpr std::size_t kMaxNestedRaises = 32;
+
+// The events being raised, the outermost first. Main thread only.
+std::vector<const Event*> raising;
+bool refusingNestedRaises = false;
+
+class RaiseScope {
+ public:
+  explicit RaiseScope(const Event& event) { raising.push_back(&event); }
+  ~RaiseScope() {
+    raising.pop_back();
+    if (raising.empty()) refusingNestedRaises = false;
+  }
+  RaiseScope(const RaiseScope&) = delete;
+  RaiseScope& operator=(const RaiseScope&) = delete;
+};
+
+// "a -> b -> a": from the event's latest raise on the stack to this one.
+std::string CycleEndingWith(const Event& event) {
+  auto from = std::find(raising.rbegin(), raising.rend(), &event);
+  auto start = from == raising.rend() ? raising.begin() : std::prev(from.base());
+  std::string cycle;
+  for (auto at = start; at != raising.end(); ++at) cycle += (*at)->name() + " -> ";
+  return cycle + event.name();
+}
+
+void RefuseNestedRaises(const Event& event) {
+  if (refusingNestedRaises) return;
+  refusingNestedRaises = true;
+  engine::LogError("Events raise each other in a cycle: " + CycleEndingWith(event) + "; stopped after " +
+                   std::to_string(kMaxNestedRaises) + " nested raises");
+}
 
 void RunResponse(EventListener& listener) {
   try {
@@ -23,6 +62,8 @@ void RunResponse(EventListener& listener) {
 }  // namespace
 
 void Event::Raise() {
+  if (refusingNestedRaises || raising.size() >= kMaxNestedRaises) return RefuseNestedRaises(*this);
+  RaiseScope scope(*this);
   if (debug) engine::Log("Event " + name() + " raised");
   // A response may remove any number of entries; the index is brought back
   // inside the list before each read, so the walk never reads past its end.

@@ -24,6 +24,7 @@ class Variable : public DataObject {
   }
 
   const engine::Ref<Event>& onValueChanged() const { return _onValueChanged; }
+  Event* changeEvent() const override { return _onValueChanged.get(); }
   void SetOnValueChanged(engine::Ref<Event> event) { _onValueChanged = std::move(event); }
 
  protected:

@@ -98,6 +98,46 @@ TEST(ImportCommand, RefusesTablesItCannotUse) {
   EXPECT_EQ(RunPromenade({"import"}, scratch.path()).exitCode, 2);
 }
 
+TEST(ImportCommand, ATableNotInUtf8IsNamedAndReadsWithItsEncodingGiven) {
+  ScratchFolder scratch("import-encoding");
+  auto table = scratch.path() / "contents.csv";
+  // "Église" and "5 €" as a spreadsheet saves them in Windows-1252.
+  std::ofstream(table, std::ios::binary) << "id,title_fr\npoi-1,Eglise\npoi-2,\xC9glise \x80\n";
+  auto output = scratch.path() / "contents.json";
+  std::ofstream(output) << "[\"former\"]\n";
+
+  auto refused = RunPromenade({"import", table.string()}, scratch.path());
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.err, table.string() + ":3: error: the table is not UTF-8 (the byte 0xC9); save it as UTF-8, or name "
+                                          "its encoding with --encoding latin1 or --encoding windows-1252\n");
+  EXPECT_EQ(ReadText(output), "[\"former\"]\n") << "nothing is written";
+
+  struct Case {
+    const char* encoding;
+    const char* title;
+  };
+  for (const Case& test : {Case{"windows-1252", "\xC3\x89glise \xE2\x82\xAC"}, Case{"latin1", "\xC3\x89glise \xC2\x80"}}) {
+    auto result = RunPromenade({"import", table.string(), "--encoding", test.encoding}, scratch.path());
+    EXPECT_EQ(result.exitCode, 0) << test.encoding << ": " << result.err;
+    EXPECT_EQ(nlohmann::json::parse(ReadText(output))[1].at("_localizedTitle").at("FRENCH"), test.title) << test.encoding;
+  }
+  EXPECT_EQ(RunPromenade({"import", table.string(), "--encoding", "ebcdic"}, scratch.path()).exitCode, 2);
+}
+
+TEST(ImportCommand, AnOutputThatCannotBeWrittenLeavesNoFragment) {
+  ScratchFolder scratch("import-output");
+  auto table = scratch.path() / "contents.csv";
+  std::ofstream(table) << "id\npoi-1\n";
+  auto folder = scratch.path() / "taken";
+  std::filesystem::create_directories(folder / "inside");
+  auto result = RunPromenade({"import", table.string(), "-o", folder.string()}, scratch.path());
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_TRUE(result.err.starts_with("promenade import: cannot write " + folder.string() + ": ")) << result.err;
+  EXPECT_TRUE(std::filesystem::exists(folder / "inside"));
+  for (const auto& entry : std::filesystem::directory_iterator(scratch.path()))
+    EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();
+}
+
 TEST(ImportCommand, KeepsPathsInsideTheTourAndIdsUnique) {
   ScratchFolder scratch("import-paths");
   auto table = scratch.path() / "contents.csv";

@@ -1,9 +1,12 @@
 // promenade validate on a fixture tour and on a broken copy of it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
+#include <vector>
 
 #include "app/ValidateCommand.h"
+#include "engine/render/ImageCodec.h"
 #include "tests/support/TourFolder.h"
 
 namespace {
@@ -82,6 +85,44 @@ TEST(ValidateCommand, APanoramaKindThatCannotBlendOrLacksItsPictureIsAProblem) {
             "(six cube faces) blend; set canBlend to false\n"
             "assets/extra.json:1: /0: face set 1 of a panorama of kind EQUIRECTANGULAR needs its \"picture\"\n"
             "tour \"Panorama kinds\": 15 data assets, 9 media, 1 scene, 7 objects, 18 components: 2 problems\n");
+}
+
+TEST(ValidateCommand, EventsWiredToRaiseEachOtherAreACycle) {
+  TourFolder tour;
+  tour.Write("tour.json", R"({"name": "Loop", "startScene": "scenes/main.json"})");
+  tour.Write("assets/wiring.json", R"([{"$class": "Event", "$id": "a"}, {"$class": "Event", "$id": "b"},
+    {"$class": "FloatVariable", "$id": "level", "_onValueChanged": {"$ref": "b"}}])");
+  tour.Write("scenes/main.json", R"({"objects": [{"name": "Wiring", "children": [
+    {"name": "OnA", "components": [{"$class": "EventListener", "listenedEvent": {"$ref": "a"},
+      "response": [{"target": {"$ref": "level"}, "method": "SetValue", "arg": 1}]}]},
+    {"name": "OnB", "components": [{"$class": "EventListener", "listenedEvent": {"$ref": "b"},
+      "response": [{"target": {"$ref": "a"}, "method": "Raise"}]}]}]}]})");
+  Output result = Validate(tour.path());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out,
+            "scenes/main.json: the events a -> b -> a raise each other in a cycle (closed by the listener on \"Wiring/OnB\")\n"
+            "tour \"Loop\": 3 data assets, 0 media, 1 scene, 3 objects, 2 components: 1 problem\n");
+}
+
+TEST(ValidateCommand, PicturesAreDecodedAndGeoJSONFilesParsed) {
+  engine::Image image(256, 256, 3);
+  for (std::size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = static_cast<std::uint8_t>(i * 7 % 251);
+  const std::vector<std::uint8_t> jpeg = engine::EncodeJpeg(image);
+  TourFolder tour;
+  tour.Write("tour.json", R"({"name": "Media", "startScene": "scenes/main.json"})");
+  tour.Write("scenes/main.json", R"({"objects": []})");
+  tour.Write("assets/media.json", R"([{"$class": "SpriteVariable", "$id": "whole", "_value": {"$file": "media/whole.jpg"}},
+    {"$class": "SpriteVariable", "$id": "cut", "_value": {"$file": "media/cut.jpg"}},
+    {"$class": "GeoJSONLayer", "$id": "city", "_jsonFile": {"$file": "media/city.geojson"}}])");
+  tour.Write("media/whole.jpg", std::string(jpeg.begin(), jpeg.end()));
+  tour.Write("media/cut.jpg", std::string(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 3)));
+  tour.Write("media/city.geojson", "{\"type\": \"FeatureCollection\",\n \"features\": [oops]}");
+  Output result = Validate(tour.path());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.out.find("media/city.geojson:2: invalid JSON: syntax error"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("media/cut.jpg: cannot be loaded: damaged JPEG: "), std::string::npos) << result.out;
+  EXPECT_EQ(result.out.find("whole.jpg"), std::string::npos) << result.out;
+  EXPECT_TRUE(result.out.ends_with(": 2 problems\n")) << result.out;
 }
 
 TEST(ValidateCommand, AFolderWithoutATourCannotBeChecked) {

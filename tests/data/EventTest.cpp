@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -146,6 +147,32 @@ TEST_F(EventTest, AVariableWithoutLiveEventOnlyStores) {
   blend.SetValue(0.75f);
   EXPECT_EQ(blend.Value(), 0.75f);
   EXPECT_TRUE(log.entries().empty());
+}
+
+TEST_F(EventTest, EventsRaisingEachOtherStopAtABoundedDepthWithTheCycleNamed) {
+  event.SetName("a");
+  Event& b = world.Own(std::make_unique<Event>());
+  b.SetName("b");
+  FloatVariable level;
+  level.SetOnValueChanged(b);
+  Listener("A");
+  Listener("SetLevel").response.AddListener([&] { level.SetValue(1); });
+  auto& back = world.CreateGameObject("RaiseA", nullptr, false);
+  auto& raiseA = back.AddComponent<EventListener>();
+  raiseA.listenedEvent = b;
+  raiseA.response.AddListener([this] { event.Raise(); });
+  back.SetActive(true);
+
+  event.Raise();
+  EXPECT_EQ(log.Lines(engine::LogLevel::Error),
+            std::vector<std::string>{"Events raise each other in a cycle: a -> b -> a; stopped after 32 nested raises"});
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "A"), 16) << "each raise of a that was let through ran all its listeners";
+
+  back.SetActive(false);
+  calls.clear();
+  event.Raise();
+  EXPECT_EQ(calls, (std::vector<std::string>{"SetLevel", "A"})) << "raises run again once the cycle has unwound";
+  EXPECT_EQ(log.Lines(engine::LogLevel::Error).size(), 1u);
 }
 
 }  // namespace

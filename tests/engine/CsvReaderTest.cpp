@@ -57,11 +57,29 @@ TEST(CsvReader, SkipsMalformedRecordsAndReportsTheLineWhereTheyStart) {
       "f,last\n");
   std::vector<std::pair<std::size_t, Fields>> expected = {{3, {"b", "fine"}}, {8, {"f", "last"}}};
   EXPECT_EQ(result.records, expected);
-  ASSERT_EQ(result.bad.size(), 4u);
+  ASSERT_EQ(result.bad.size(), 5u);
   EXPECT_EQ(result.bad[0].first, 2u);
   EXPECT_EQ(result.bad[1].first, 4u);
-  EXPECT_EQ(result.bad[2].first, 6u);
-  EXPECT_EQ(result.bad[3], (std::pair<std::size_t, std::string>{7, "3 fields where the header has 2"}));
+  EXPECT_EQ(result.bad[2].first, 5u) << "the record of two lines is read again from its second line, itself malformed";
+  EXPECT_EQ(result.bad[3].first, 6u);
+  EXPECT_EQ(result.bad[4], (std::pair<std::size_t, std::string>{7, "3 fields where the header has 2"}));
+}
+
+TEST(CsvReader, AStrayQuoteLosesOnlyItsOwnRecordWhenALaterQuoteClosesIt) {
+  // The quote on line 2 opens a field that line 5's first quote closes; the
+  // records between are read again rather than taken as its text.
+  auto result = ReadAll(
+      "id,text\n"
+      "a,\"stray\n"
+      "b,kept\n"
+      "c,kept too\n"
+      "d,\"quoted\"\n"
+      "e,last\n");
+  std::vector<std::pair<std::size_t, Fields>> expected = {
+      {3, {"b", "kept"}}, {4, {"c", "kept too"}}, {5, {"d", "quoted"}}, {6, {"e", "last"}}};
+  EXPECT_EQ(result.records, expected);
+  EXPECT_EQ(result.bad, (std::vector<std::pair<std::size_t, std::string>>{
+                            {2, "a quote is misplaced (quote a field that holds one, and double it)"}}));
 }
 
 TEST(CsvReader, AnUnclosedQuoteLosesOnlyItsOwnRecord) {

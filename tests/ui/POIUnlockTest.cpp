@@ -63,6 +63,8 @@ struct UnlockCase {
   Usable usable;
   int finished;
 };
+// By name: gtest's default would print the bytes, padding and pointers included.
+void PrintTo(const UnlockCase& test, std::ostream* out) { *out << test.name; }
 
 class POIUnlockCaseTest : public POIUnlockTest, public ::testing::WithParamInterface<UnlockCase> {};
 

@@ -259,6 +259,8 @@ struct TemplateCase {
   bool image, label, layout;
   std::string message;
 };
+// By its message: gtest's default would print the bytes, padding and pointers included.
+void PrintTo(const TemplateCase& test, std::ostream* out) { *out << test.message; }
 
 class UICarouselViewTemplateTest : public UICarouselViewTest, public ::testing::WithParamInterface<TemplateCase> {};
 

@@ -63,6 +63,10 @@ struct DistanceCase {
   float distance;
   bool placed;
 };
+// By its fields: gtest's default would print the bytes, padding included.
+void PrintTo(const DistanceCase& test, std::ostream* out) {
+  *out << test.distance << (test.placed ? " placed" : " not placed");
+}
 
 class UIDragImageDistanceTest : public UIDragAndDropViewTest, public ::testing::WithParamInterface<DistanceCase> {};
 

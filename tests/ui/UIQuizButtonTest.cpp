@@ -62,6 +62,8 @@ struct OfferCase {
   bool offered;
   std::string raises;
 };
+// By name: gtest's default would print the bytes, padding and pointers included.
+void PrintTo(const OfferCase& test, std::ostream* out) { *out << test.name; }
 
 class UIQuizButtonOfferTest : public UIQuizButtonTest, public ::testing::WithParamInterface<OfferCase> {};
 

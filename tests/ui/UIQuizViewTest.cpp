@@ -99,6 +99,8 @@ struct TapCase {
   int tapped;
   std::string response;
 };
+// By its fields: gtest's default would print the bytes, padding and pointers included.
+void PrintTo(const TapCase& test, std::ostream* out) { *out << "answer " << test.tapped << ": " << test.response; }
 
 class UIQuizViewTapTest : public UIQuizViewTest, public ::testing::WithParamInterface<TapCase> {};
 

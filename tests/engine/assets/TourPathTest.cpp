@@ -1,5 +1,6 @@
 // Paths from tour files stay inside the tour folder, links included.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/TourPath.h"
@@ -23,6 +24,8 @@ class TourPathTest : public ::testing::Test {
     fs::create_symlink(tour.outside() / "secret.txt", tour.path() / "media" / "out.txt");
     fs::create_directory_symlink(tour.outside() / "elsewhere", tour.path() / "media" / "away");
     fs::create_symlink("a.txt", tour.path() / "media" / "alias.txt");
+    // A pipe blocks whoever reads it until something writes: never opened.
+    ASSERT_EQ(mkfifo((tour.path() / "media" / "pipe.txt").c_str(), 0600), 0);
   }
   TourFolder tour;
 };
@@ -44,7 +47,8 @@ TEST_F(TourPathTest, RefusesPathsThatLeaveTheTour) {
       {"media/out.txt", "the path \"media/out.txt\" leads outside the tour folder through a link", ""},
       {"media/away/b.txt", "the path \"media/away/b.txt\" leads outside the tour folder through a link", ""},
       {"media/none.txt", "missing file \"media/none.txt\"", ""},
-      {"media", "missing file \"media\"", ""},
+      {"media", "\"media\" is a folder, not a file", ""},
+      {"media/pipe.txt", "\"media/pipe.txt\" is not a regular file (a pipe, a socket or a device)", ""},
       {"", "the path \"\" is empty", ""},
       {".", "the path \".\" names the tour folder, not a file", ""},
   };

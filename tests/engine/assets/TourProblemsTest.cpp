@@ -23,6 +23,12 @@ const std::map<std::string, std::string> kGoodTour = {
     {"scenes/main.json", R"({"objects": [{"name": "Good", "components": [{"$class": "TestGuide", "note": {"$ref": "good"}}]}]})"},
 };
 
+// Nesting past the readers' limit, opened on the second line.
+const std::string kDeepList = "[\n" + std::string(100, '[') + std::string(101, ']');
+// A whole number of 400 digits, past the largest double.
+const std::string kHugeNumber(400, '9');
+const std::string kHugeNumberList = "[" + kHugeNumber + "]";
+
 struct Case {
   const char* what;
   const char* file;  // written over the good tour
@@ -55,8 +61,18 @@ const Case kCases[] = {
      {"assets/later.json", 1, "/$id", "the id \"good\" is already taken by another asset"}},
     {"component as asset", "assets/broken.json", R"({"$class": "TestGuide", "$id": "x"})",
      {"assets/broken.json", 1, "/$class", "expected a data asset class, found the component class TestGuide"}},
+    {"long string of a wrong type, cut for the message", "assets/broken.json",
+     R"({"$class": "TestNote", "$id": "x", "number": "123456789012345678901234567890123456789€"})",
+     {"assets/broken.json", 1, "/number",
+      "expected a whole number from -2147483648 to 2147483647, found the string \"123456789012345678901234567890123456789...\""}},
     {"invalid JSON", "assets/broken.json", "{\"$class\": \"TestNote\",\n \"$id\": }",
      {"assets/broken.json", 2, "", "invalid JSON: syntax error while parsing value - unexpected '}'; expected '[', '{', or a literal"}},
+    {"number too large for a double", "assets/broken.json", "{\"$class\": \"TestNote\", \"$id\": \"x\",\n \"number\": 1e400}",
+     {"assets/broken.json", 2, "", "expected a number that fits a double (up to about 1.8e308), found 1e400"}},
+    {"whole number too large for a double", "assets/broken.json", kHugeNumberList.c_str(),
+     {"assets/broken.json", 1, "", "expected a number that fits a double (up to about 1.8e308), found " + kHugeNumber}},
+    {"nesting too deep", "assets/broken.json", kDeepList.c_str(),
+     {"assets/broken.json", 2, "", "expected lists and objects nested at most 64 deep, found deeper"}},
     {"unknown component class", "scenes/main.json",
      "{\"objects\": [\n {\"name\": \"Good\", \"components\": [{\"$class\": \"Nope\"}]}]}",
      {"scenes/main.json", 2, "/objects/0/components/0/$class", "unknown class \"Nope\""}},
@@ -73,6 +89,12 @@ const Case kCases[] = {
     {"wrong reference type", "scenes/main.json",
      R"({"objects": [{"name": "Good", "components": [{"$class": "TestGuide", "partner": {"$object": "Good"}}]}]})",
      {"scenes/main.json", 1, "/objects/0/components/0/partner", "expected a reference to TestGuide, found GameObject \"Good\""}},
+    {"object name holding a slash", "scenes/main.json",
+     "{\"objects\": [{\"name\": \"Good\"},\n {\"name\": \"A/B\"}]}",
+     {"scenes/main.json", 2, "/objects/1/name",
+      "the name \"A/B\" holds a '/', which paths put between names: no reference can reach it"}},
+    {"folder in place of a file", "assets/broken.json", R"({"$class": "TestNote", "$id": "x", "body": {"$file": "media"}})",
+     {"assets/broken.json", 1, "/body", "\"media\" is a folder, not a file"}},
     {"unknown scene key", "scenes/main.json", R"({"objects": [{"name": "Good", "colour": 1}]})",
      {"scenes/main.json", 1, "/objects/0/colour",
       "unknown key \"colour\" of a scene object; expected name, active, layer, transform, rect, components, children"}},

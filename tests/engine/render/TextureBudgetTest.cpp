@@ -171,6 +171,23 @@ TEST_F(TextureBudgetTest, OnlyTexturesTheirFileBringsBackAreReleased) {
   EXPECT_THAT(edited.GetPixel(0, 0), LooksLike(Color::green()));
 }
 
+TEST_F(TextureBudgetTest, PicturesPastAPanoramasPixelCapAreRefusedWithTheReason) {
+  budget.SetMaxPanoramaPixels(2 * kSide * kSide);
+  Panorama big = LoadedPanorama("big", 3);
+  Show(big);
+  EXPECT_TRUE(big.faces[0]->hasPixelsOnCpu() && big.faces[1]->hasPixelsOnCpu());
+  Texture2D& third = *big.faces[2];
+  EXPECT_TRUE(third.isRefused());
+  EXPECT_FALSE(third.hasPixelsOnCpu());
+  EXPECT_FALSE(third.Load()) << "a refused picture stays unloaded";
+  const std::string reason = "the panorama's pictures decode to more than 32 pixels in all; this one is not shown";
+  EXPECT_EQ(third.loadError(), reason);
+  EXPECT_EQ(log.Lines(engine::LogLevel::Error),
+            std::vector<std::string>{"Texture2D : cannot load \"" + (folder / "big2.png").string() + "\": " + reason});
+  Show(LoadedPanorama("small"));
+  EXPECT_EQ(log.Lines(engine::LogLevel::Error).size(), 1u) << "a panorama within the cap loads whole";
+}
+
 TEST_F(TextureBudgetTest, AForgottenOrDestroyedPanoramaIsNoLongerTracked) {
   budget.SetResidentPanoramas(1);
   Panorama a = LoadedPanorama("a"), b = LoadedPanorama("b"), c = LoadedPanorama("c");

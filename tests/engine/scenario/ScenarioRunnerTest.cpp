@@ -263,6 +263,15 @@ TEST_F(ScenarioRunnerTest, LogExpectationsMatchInOrder) {
   EXPECT_EQ(lines[1]["level"], "error");
 }
 
+TEST_F(ScenarioRunnerTest, ALogLineThatIsNotUtf8StillPrintsAsJson) {
+  engine::Log("caf\xE9 ouvert");
+  auto result = Play(R"([{"expectLog": {"message": "closed"}}])");
+  EXPECT_EQ(result.failures, 1u);
+  auto lines = Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["recent"].back()["message"], "caf\xEF\xBF\xBD ouvert") << "the stray byte reads as U+FFFD";
+}
+
 TEST_F(ScenarioRunnerTest, AScreenshotShowsTheSceneAndItsCanvas) {
   auto result = Play(R"([{"frames": 1}, {"screenshot": "shots/start.png"}])");
 
