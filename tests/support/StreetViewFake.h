@@ -19,19 +19,19 @@
 namespace promenade::testing {
 
 struct FakePanorama {
-  std::string id;
+  std::string id{};
   double longitude = 0;
   double latitude = 0;
-  std::optional<double> altitude;
-  std::string title;
+  std::optional<double> altitude{};
+  std::string title{};
   // The answer's north element: the reader turns it into 360 minus it.
   double northElement = 0;
   // Identifiers of other panoramas of the fake, in answer order.
-  std::vector<std::string> neighbours;
+  std::vector<std::string> neighbours{};
   // Records appended after the neighbours, as they are (broken ones).
-  std::vector<nlohmann::json> extraRecords;
+  std::vector<nlohmann::json> extraRecords{};
   // The neighbour count override; none sends null.
-  std::optional<int> countOverride;
+  std::optional<int> countOverride{};
   // The part of the tile grid's width the picture covers; the rest of the
   // grid is empty (grey below the picture, black right of it).
   double coverage = 0.8125;
