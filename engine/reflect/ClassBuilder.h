@@ -134,6 +134,16 @@ class ClassBuilder {
     return *this;
   }
 
+  // A test of the whole object once it is read (see ClassInfo::Check).
+  ClassBuilder& check(std::function<void(const Class&, ReadContext&)> test)
+    requires kObject
+  {
+    _info->AddCheck([test = std::move(test)](const Object& object, ReadContext& context) {
+      test(dynamic_cast<const Class&>(object), context);
+    });
+    return *this;
+  }
+
   operator Registration() const { return {_info}; }
 
  private:

@@ -77,6 +77,14 @@ void ClassInfo::ReadMembers(const std::function<void*(const ClassInfo&)>& ownerV
 
 void ClassInfo::ReadFields(Object& object, const Json& json, ReadContext& context) const {
   ReadMembers([&](const ClassInfo& owner) { return owner.CastObject(object); }, json, context);
+  DeferChecks(object, context);
+}
+
+void ClassInfo::AddCheck(Check check) { _checks.push_back(std::move(check)); }
+
+void ClassInfo::DeferChecks(const Object& object, ReadContext& context) const {
+  for (const ClassInfo* base : bases()) base->DeferChecks(object, context);
+  for (const Check& check : _checks) context.Defer([&object, &check, &context] { check(object, context); });
 }
 
 void ClassInfo::ReadRecordFields(void* record, const Json& json, ReadContext& context) const {

@@ -22,6 +22,9 @@ class ClassInfo {
  public:
   using Factory = std::function<std::unique_ptr<Object>()>;
   using Cast = std::function<void*(Object&)>;
+  // Tests an object once it has been read whole (references resolved) and
+  // reports what is wrong through the context, at the object's JSON path.
+  using Check = std::function<void(const Object&, ReadContext&)>;
 
   ClassInfo(std::string name, std::type_index type, std::vector<std::type_index> bases, Factory factory, Cast cast);
 
@@ -49,9 +52,11 @@ class ClassInfo {
 
   void AddField(std::unique_ptr<FieldInfo> field);
   void AddMethod(std::unique_ptr<MethodInfo> method);
+  void AddCheck(Check check);
 
   // Reads every key of a JSON object that does not start with '$' into the
-  // field of that name; unknown names are reported.
+  // field of that name; unknown names are reported. The checks of the class
+  // and its bases run once the reading is finished.
   void ReadFields(Object& object, const Json& json, ReadContext& context) const;
   void ReadRecordFields(void* record, const Json& json, ReadContext& context) const;
   // Every field, bases first.
@@ -61,6 +66,7 @@ class ClassInfo {
  private:
   void ReadMembers(const std::function<void*(const ClassInfo&)>& ownerView, const Json& json, ReadContext& context) const;
   void WriteMembers(const std::function<const void*(const ClassInfo&)>& ownerView, Json& json, WriteContext& context) const;
+  void DeferChecks(const Object& object, ReadContext& context) const;
 
   std::string _name;
   std::type_index _type;
@@ -69,6 +75,7 @@ class ClassInfo {
   Cast _cast;
   std::vector<std::unique_ptr<FieldInfo>> _fields;
   std::vector<std::unique_ptr<MethodInfo>> _methods;
+  std::vector<Check> _checks;
 };
 
 }  // namespace reflect

@@ -10,12 +10,14 @@
 #include "engine/assets/MediaLoaders.h"
 #include "engine/net/WebRequest.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/render/Cubemap.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 
 REFLECT_CLASS(engine::Texture, engine::Media);
 REFLECT_CLASS(engine::Texture2D, engine::Texture);
+REFLECT_CLASS(engine::Cubemap, engine::Texture);
 REFLECT_CLASS(engine::Sprite, engine::Media);
 
 namespace engine {

@@ -1,6 +1,7 @@
 #include "src/data/Panorama.h"
 
 #include "engine/reflect/Reflect.h"
+#include "src/data/EnumNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +42,23 @@ bool Panorama::SetAbsoluteBlend(float blend) {
   return true;
 }
 
+namespace {
+
+// A tour's mistakes that reading alone does not see: a blend that cannot
+// happen, a face set without the picture its kind shows.
+void CheckPanorama(const Panorama& panorama, engine::reflect::ReadContext& context) {
+  if (panorama.canBlend && panorama.kind != Panorama::Kind::CUBE_FACES)
+    context.Report("a panorama of kind " + MemberName(panorama.kind) +
+                   " cannot blend: only CUBE_FACES panoramas (six cube faces) blend; set canBlend to false");
+  if (!panorama.showsPicture()) return;
+  for (std::size_t i = 0; i < panorama.faces.size(); ++i)
+    if (!panorama.faces[i].picture)
+      context.Report("face set " + std::to_string(i) + " of a panorama of kind " +
+                     MemberName(panorama.kind) + " needs its \"picture\"");
+}
+
+}  // namespace
+
 }  // namespace promenade
 
 using promenade::Panorama;
@@ -52,10 +70,16 @@ REFLECT_RECORD(CubeFaces)
     .field("left", &CubeFaces::left)
     .field("top", &CubeFaces::top)
     .field("bottom", &CubeFaces::bottom)
+    .field("picture", &CubeFaces::picture)
     .field("hotspots", &CubeFaces::hotspots);
+REFLECT_ENUM(Panorama::Kind, CUBE_FACES, CUBEMAP, CUBE_STRIP, EQUIRECTANGULAR, CYLINDRICAL);
+REFLECT_ENUM(Panorama::CubeLayout, HORIZONTAL_CROSS, VERTICAL_CROSS, YOUTUBE, CUSTOM);
 // The face indices are run time only: every load starts them at 0.
 REFLECT_CLASS(Panorama, promenade::DataObject)
     .field("faces", &Panorama::faces)
     .field("canBlend", &Panorama::canBlend)
     .field("_blend", &Panorama::_blend)
+    .field("kind", &Panorama::kind)
+    .field("cubeLayout", &Panorama::cubeLayout)
+    .check(promenade::CheckPanorama)
     .method("SetAbsoluteBlend", &Panorama::SetAbsoluteBlend);

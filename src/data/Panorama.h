@@ -1,7 +1,9 @@
 #pragma once
-// A point of interest's panorama: one or more sets of six cube faces of the
-// same view, each with its hotspots, and a blend position that cross-fades
-// between two consecutive sets.
+// A point of interest's panorama: one or more face sets of the same view,
+// each with its hotspots, and a blend position that cross-fades between two
+// consecutive sets. A face set holds six cube faces, or one picture for the
+// kinds shown from one texture (a cube strip or cross, an equirectangular or
+// a cylindrical picture); only six cube faces blend.
 #include <cstdint>
 #include <vector>
 
@@ -15,8 +17,21 @@ namespace promenade {
 
 class Panorama : public DataObject {
  public:
+  // How the face sets' pictures make the view, and so which renderer shows it.
+  enum class Kind {
+    CUBE_FACES = 0,       // six faces, drawn by the cube-faces renderer; blends
+    CUBEMAP = 1,          // six faces, drawn as one cubemap
+    CUBE_STRIP = 2,       // picture: the six faces packed by cubeLayout
+    EQUIRECTANGULAR = 3,  // picture: 360 x 180 degrees, twice as wide as high
+    CYLINDRICAL = 4,      // picture: 360 degrees around a cylinder
+  };
+  // Where a CUBE_STRIP picture holds its faces: a preset, or CUSTOM for the
+  // rectangles set on the renderer in the scene.
+  enum class CubeLayout { HORIZONTAL_CROSS = 0, VERTICAL_CROSS = 1, YOUTUBE = 2, CUSTOM = 3 };
+
   struct CubeFaces {
     engine::Ref<Texture2D> front, right, back, left, top, bottom;
+    engine::Ref<Texture2D> picture;  // the one picture of the kinds that show one
     std::vector<engine::Ref<Content>> hotspots;  // HOTSPOT contents of this face set
 
     // All six faces are set.
@@ -36,12 +51,19 @@ class Panorama : public DataObject {
   // around it; true when the pair changed.
   bool SetAbsoluteBlend(float blend);
 
+  // The kinds that show a face set's picture rather than its six faces.
+  bool showsPicture() const { return kind != Kind::CUBE_FACES && kind != Kind::CUBEMAP; }
+  // Offers the blend: only six cube faces blend.
+  bool blends() const { return canBlend && kind == Kind::CUBE_FACES; }
+
   float blend() const { return _blend; }
   int primaryFacesIndex() const { return _primaryFacesIndex; }
   int secondaryFacesIndex() const { return _secondaryFacesIndex; }
 
   std::vector<CubeFaces> faces;
   bool canBlend = false;
+  Kind kind = Kind::CUBE_FACES;
+  CubeLayout cubeLayout = CubeLayout::HORIZONTAL_CROSS;
   float _blend = 0;
 
  private:

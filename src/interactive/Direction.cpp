@@ -76,7 +76,8 @@ void Direction::Reinit() {
 void Direction::UpdatePosition() {
   if (!_instance || !_manager || !_manager->panoRenderer()) return;
   engine::Transform& placed = _instance->transform();
-  const engine::Vector3 ahead = _manager->panoRenderer()->GetWorldPosition(_pan, 0);
+  const renderers::PanoRenderer& renderer = *_manager->panoRenderer();
+  const engine::Vector3 ahead = renderer.GetWorldPosition(renderer.ConversionPan(_pan), 0);
   const engine::Vector3 parent = placed.parent() ? placed.parent()->position() : engine::Vector3(0);
   placed.SetLocalPosition(glm::normalize(ahead - parent) * _manager->internalRadius());
   const engine::Vector3 at = placed.position();

@@ -67,7 +67,8 @@ void HotSpot::SetVisible(bool visible) {
 // Without a list on a panorama there is nowhere to place it: the origin.
 engine::Vector2 HotSpot::GetScreenPosition(engine::Camera* camera) const {
   if (!_manager || !_manager->panoRenderer()) return {0, 0};
-  engine::Vector3 point = _manager->panoRenderer()->GetScreenPosition(_pan, _tilt, camera);
+  const renderers::PanoRenderer& renderer = *_manager->panoRenderer();
+  engine::Vector3 point = _manager->panoRenderer()->GetScreenPosition(renderer.ConversionPan(_pan), _tilt, camera);
   return {point.x, point.y};
 }
 
@@ -78,7 +79,8 @@ engine::Vector3 HotSpot::screenPosition() const {
 
 engine::Vector3 HotSpot::worldPosition() const {
   if (!_manager || !_manager->panoRenderer()) return {0, 0, 0};
-  return _manager->panoRenderer()->GetWorldPosition(_pan, _tilt);
+  const renderers::PanoRenderer& renderer = *_manager->panoRenderer();
+  return renderer.GetWorldPosition(renderer.ConversionPan(_pan), _tilt);
 }
 
 void HotSpot::GetPanTilt(float& pan, float& tilt) const {
@@ -120,7 +122,8 @@ void HotSpot::DestroyInstance() {
 void HotSpot::UpdatePosition() {
   if (!_instance || !_manager || !_manager->panoRenderer()) return;
   engine::Transform& placed = _instance->transform();
-  const engine::Vector3 surface = _manager->panoRenderer()->GetWorldPosition(_pan, _tilt);
+  const renderers::PanoRenderer& renderer = *_manager->panoRenderer();
+  const engine::Vector3 surface = renderer.GetWorldPosition(renderer.ConversionPan(_pan), _tilt);
   const engine::Vector3 centre = _manager->transform().position();
   placed.SetPosition(centre + (surface - centre) * _distanceMultiplier);
   if (_lookToCenter) {

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/render/Cubemap.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ShaderLibrary.h"
@@ -16,12 +20,18 @@
 #include "engine/ui/UITween.h"
 #include "src/data/ContentGroup.h"
 #include "src/data/ContentVariable.h"
+#include "src/data/EnumNames.h"
 #include "src/data/FloatVariable.h"
 #include "src/interactive/HotSpotInstance.h"
 #include "src/interactive/HotSpotManager.h"
 #include "src/ui/UIContentEntry.h"
 #include "src/viewer/CubeFacesPanoRenderer.h"
+#include "src/viewer/CubeUVPresets.h"
+#include "src/viewer/CubemapPanoRenderer.h"
+#include "src/viewer/CylindricalPanoRenderer.h"
 #include "src/viewer/Pano.h"
+#include "src/viewer/SingleTextureCubeFacesPanoRenderer.h"
+#include "src/viewer/SphericalPanoRenderer.h"
 
 namespace promenade {
 
@@ -35,10 +45,54 @@ std::array<Texture2D*, kSides> Sides(const Panorama::CubeFaces& faces) {
 }
 
 template <class T>
-engine::Ref<T> FindOn(const engine::GameObject* object, const char* className) {
+engine::Ref<T> FindOn(const engine::GameObject* object, const char* className,
+                      const std::string& subject = "Tavrel GameObject") {
   T* found = object ? object->GetComponent<T>() : nullptr;
-  if (!found) engine::LogError(std::string("Panorama : Tavrel GameObject doesn't have a ") + className + " component");
+  if (!found) engine::LogError("Panorama : " + subject + " doesn't have a " + className + " component");
   return found;
+}
+
+using tavrel::renderers::PanoRenderer;
+using Kind = Panorama::Kind;
+
+// The renderer class each kind needs, by the name tour files give it.
+const char* RendererClassOf(Kind kind) {
+  switch (kind) {
+    case Kind::CUBEMAP: return "CubemapPanoRenderer";
+    case Kind::CUBE_STRIP: return "SingleTextureCubeFacesPanoRenderer";
+    case Kind::EQUIRECTANGULAR: return "SphericalPanoRenderer";
+    case Kind::CYLINDRICAL: return "CylindricalPanoRenderer";
+    case Kind::CUBE_FACES: break;
+  }
+  return "CubeFacesPanoRenderer";
+}
+
+bool Draws(const PanoRenderer& renderer, Kind kind) {
+  switch (kind) {
+    case Kind::CUBEMAP: return dynamic_cast<const tavrel::renderers::CubemapPanoRenderer*>(&renderer);
+    case Kind::CUBE_STRIP: return dynamic_cast<const tavrel::renderers::SingleTextureCubeFacesPanoRenderer*>(&renderer);
+    case Kind::EQUIRECTANGULAR: return dynamic_cast<const tavrel::renderers::SphericalPanoRenderer*>(&renderer);
+    case Kind::CYLINDRICAL: return dynamic_cast<const tavrel::renderers::CylindricalPanoRenderer*>(&renderer);
+    case Kind::CUBE_FACES: break;
+  }
+  return dynamic_cast<const tavrel::renderers::CubeFacesPanoRenderer*>(&renderer);
+}
+
+std::optional<tavrel::CubeUV> PresetOf(Panorama::CubeLayout layout) {
+  switch (layout) {
+    case Panorama::CubeLayout::HORIZONTAL_CROSS: return tavrel::CubeUVPresets::horizontalCrossPreset();
+    case Panorama::CubeLayout::VERTICAL_CROSS: return tavrel::CubeUVPresets::verticalCrossPreset();
+    case Panorama::CubeLayout::YOUTUBE: return tavrel::CubeUVPresets::youtubePreset();
+    case Panorama::CubeLayout::CUSTOM: break;
+  }
+  return std::nullopt;  // the renderer's own rectangles
+}
+
+// The view goes with the panorama from one panorama object to the next.
+void CarryView(const tavrel::Pano& from, tavrel::Pano& to) {
+  to.SetFov(from.fov());
+  to.SetLocalPan(from.localPan());
+  to.SetTilt(from.tilt());
 }
 
 }  // namespace
@@ -49,12 +103,36 @@ void PanoramaDisplay::FetchPanoComponents() {
   _pano = FindOn<tavrel::Pano>(_tavrelGameObject.get(), "Pano");
   _panoRenderer = FindOn<tavrel::renderers::CubeFacesPanoRenderer>(_tavrelGameObject.get(), "CubeFacesPanoRenderer");
   _hotSpotsManager = FindOn<tavrel::hotspots::HotSpotManager>(_tavrelGameObject.get(), "HotSpotManager");
-  if (!_panoRenderer) return;
-  UseBlendMaterialByDefault();
-  // The panorama object stays hidden from its first mesh until a POI is chosen.
-  _panoRenderer->OnStart.Add([panorama = _tavrelGameObject] {
-    if (panorama) panorama->SetActive(false);
-  });
+  PanoRenderer* any = _tavrelGameObject ? _tavrelGameObject->GetComponent<PanoRenderer>() : nullptr;
+  _panoramaObjects = {{_tavrelGameObject, _pano, any, _hotSpotsManager}};
+  FetchOtherPanoramaObjects();
+  if (_panoRenderer) UseBlendMaterialByDefault();
+  // Every panorama object stays hidden from its first mesh until a POI
+  // needs it.
+  for (const PanoramaObject& shown : _panoramaObjects)
+    if (shown.renderer)
+      shown.renderer->OnStart.Add([panorama = shown.object] {
+        if (panorama) panorama->SetActive(false);
+      });
+}
+
+void PanoramaDisplay::FetchOtherPanoramaObjects() {
+  for (const engine::Ref<engine::GameObject>& object : _otherTavrelGameObjects) {
+    if (!object) continue;
+    const std::string subject = "Tavrel GameObject \"" + object->name() + "\"";
+    _panoramaObjects.push_back({object, FindOn<tavrel::Pano>(object.get(), "Pano", subject),
+                                FindOn<PanoRenderer>(object.get(), "PanoRenderer", subject),
+                                FindOn<tavrel::hotspots::HotSpotManager>(object.get(), "HotSpotManager", subject)});
+  }
+}
+
+int PanoramaDisplay::ObjectFor(Kind kind) const {
+  // Six cube faces are the spec's panorama object's, whatever it carries.
+  if (kind == Kind::CUBE_FACES) return 0;
+  for (std::size_t i = 0; i < _panoramaObjects.size(); ++i)
+    if (const PanoRenderer* renderer = _panoramaObjects[i].renderer.get(); renderer && Draws(*renderer, kind))
+      return static_cast<int>(i);
+  return -1;
 }
 
 // The side materials must read a second texture and a blend; a tour that
@@ -71,6 +149,13 @@ void PanoramaDisplay::UseBlendMaterialByDefault() {
 void PanoramaDisplay::SetCurrentPanorama() {
   _currentPanorama = _currentPOIVariable ? _currentPOIVariable->AttachedPanorama() : nullptr;
   if (!_currentPanorama || _currentPanorama->FacesCount() <= 0) return Fade(false);
+  const int shown = ObjectFor(_currentPanorama->kind);
+  if (shown < 0) {
+    engine::LogError(std::string("Panorama : no Tavrel GameObject has a ") + RendererClassOf(_currentPanorama->kind) +
+                     " component for a panorama of kind " + MemberName(_currentPanorama->kind));
+    return Fade(false);
+  }
+  _shownObject = shown;
   Fade(true);
   ReportShownToTextureBudget(*_currentPanorama);
   SetPanoramaTextures();
@@ -83,6 +168,8 @@ void PanoramaDisplay::ReportShownToTextureBudget(const Panorama& panorama) {
   for (const Panorama::CubeFaces& faces : panorama.faces)
     for (Texture2D* side : Sides(faces))
       if (side) textures.push_back(side);
+  for (const Panorama::CubeFaces& faces : panorama.faces)
+    if (faces.picture) textures.push_back(faces.picture.get());
   engine::TextureBudget::Of(world()).Show(&panorama, textures);
 }
 
@@ -97,6 +184,8 @@ void PanoramaDisplay::UpdateBlend() {
 }
 
 void PanoramaDisplay::SetPanoramaTextures() {
+  if (_currentPanorama && _currentPanorama->kind != Kind::CUBE_FACES)
+    return ShowOtherKind(_panoramaObjects[_shownObject], _currentPanorama->PrimaryFaces());
   if (!_currentPanorama || !_panoRenderer || !_hotSpotsManager) return;
   const Panorama::CubeFaces& primary = _currentPanorama->PrimaryFaces();
   // A single face set has no second one, whatever canBlend says.
@@ -104,8 +193,52 @@ void PanoramaDisplay::SetPanoramaTextures() {
   const Panorama::CubeFaces* secondary = blends ? &_currentPanorama->SecondaryFaces() : nullptr;
   HandOverTextures(primary, secondary);
   _hotSpotsManager->Clear();
-  CreateHotSpots(primary);
-  if (secondary) CreateHotSpots(*secondary);
+  CreateHotSpots(*_hotSpotsManager, primary);
+  if (secondary) CreateHotSpots(*_hotSpotsManager, *secondary);
+}
+
+// One face set alone: these kinds do not blend.
+void PanoramaDisplay::ShowOtherKind(const PanoramaObject& shown, const Panorama::CubeFaces& faces) {
+  if (!shown.renderer || !shown.hotSpots) return;
+  if (auto* cube = dynamic_cast<tavrel::renderers::CubemapPanoRenderer*>(shown.renderer.get())) {
+    engine::Ref<engine::Cubemap> previous = _cubemap;
+    _cubemap = MakeCubemap(faces);
+    cube->SetCubemap(_cubemap.get());
+    if (previous && previous != _cubemap) world().Destroy(*previous);
+  } else if (auto* single = dynamic_cast<tavrel::renderers::ISingleTexturePanoRenderer*>(shown.renderer.get())) {
+    single->SetTexture(faces.picture.get());
+    auto* strip = dynamic_cast<tavrel::renderers::SingleTextureCubeFacesPanoRenderer*>(single);
+    if (const std::optional<tavrel::CubeUV> preset = PresetOf(_currentPanorama->cubeLayout); strip && preset)
+      strip->SetCubeUV(&*preset);
+  }
+  shown.hotSpots->Clear();
+  CreateHotSpots(*shown.hotSpots, faces);
+}
+
+// GL's cube faces are the six pictures seen from the centre, as the face
+// sets hold them; the pictures are copied, so their own pixels may go.
+engine::Cubemap* PanoramaDisplay::MakeCubemap(const Panorama::CubeFaces& faces) {
+  const std::pair<engine::CubemapFace, Texture2D*> sides[] = {
+      {engine::CubemapFace::PositiveX, faces.right.get()},  {engine::CubemapFace::NegativeX, faces.left.get()},
+      {engine::CubemapFace::PositiveY, faces.top.get()},    {engine::CubemapFace::NegativeY, faces.bottom.get()},
+      {engine::CubemapFace::PositiveZ, faces.front.get()},  {engine::CubemapFace::NegativeZ, faces.back.get()}};
+  const int size = faces.front ? faces.front->width() : 0;
+  for (const auto& [face, picture] : sides)
+    if (!picture || picture->width() != size || picture->height() != size || size <= 0) {
+      engine::LogError("Panorama : the six faces of a CUBEMAP panorama must be square pictures of one size");
+      return nullptr;
+    }
+  auto& cubemap = world().Own(std::make_unique<engine::Cubemap>(size));
+  for (const auto& [face, picture] : sides) {
+    if (picture->image().channels == 4) {
+      cubemap.SetFaceImage(face, picture->image());
+    } else {
+      cubemap.SetPixels(picture->GetPixels(), face);
+    }
+    if (picture->isReloadable()) picture->Release();
+  }
+  cubemap.Apply();
+  return &cubemap;
 }
 
 void PanoramaDisplay::HandOverTextures(const Panorama::CubeFaces& primary, const Panorama::CubeFaces* secondary) {
@@ -122,7 +255,7 @@ void PanoramaDisplay::HandOverTextures(const Panorama::CubeFaces& primary, const
     if (_materials[side]) _materials[side]->SetTexture("_SecondTex", secondTextures[side]);
 }
 
-void PanoramaDisplay::CreateHotSpots(const Panorama::CubeFaces& cubeFaces) {
+void PanoramaDisplay::CreateHotSpots(tavrel::hotspots::HotSpotManager& manager, const Panorama::CubeFaces& cubeFaces) {
   for (const engine::Ref<Content>& hotspot : cubeFaces.hotspots) {
     if (!hotspot) continue;
     const auto* group = dynamic_cast<const ContentGroup*>(hotspot->AttachedAsset().get());
@@ -131,7 +264,7 @@ void PanoramaDisplay::CreateHotSpots(const Panorama::CubeFaces& cubeFaces) {
       continue;
     }
     tavrel::hotspots::HotSpot& made =
-        _hotSpotsManager->Create(hotspot->location.x, hotspot->location.y, TemplateFor(*group));
+        manager.Create(hotspot->location.x, hotspot->location.y, TemplateFor(*group));
     constexpr bool includeInactive = true;
     UIContentEntry* entry =
         made.instance() ? made.instance()->gameObject().GetComponentInChildren<UIContentEntry>(includeInactive) : nullptr;
@@ -152,8 +285,22 @@ engine::GameObject* PanoramaDisplay::TemplateFor(const ContentGroup& group) cons
 }
 
 void PanoramaDisplay::Fade(bool state) {
-  auto show = [panorama = _tavrelGameObject, state] {
-    if (panorama) panorama->SetActive(state);
+  // Hiding hides every panorama object; showing shows the one the panorama
+  // needs, taking over the view of the one shown before.
+  std::vector<PanoramaObject> others;
+  for (std::size_t i = 0; i < _panoramaObjects.size(); ++i)
+    if (!state || static_cast<int>(i) != _shownObject) others.push_back(_panoramaObjects[i]);
+  std::optional<PanoramaObject> shown;
+  if (state) shown = _panoramaObjects.empty() ? PanoramaObject{_tavrelGameObject, {}, {}, {}} : _panoramaObjects[_shownObject];
+  auto show = [others, shown] {
+    const tavrel::Pano* before = nullptr;
+    for (const PanoramaObject& other : others) {
+      if (other.object && other.object->activeSelf() && other.pano) before = other.pano.get();
+      if (other.object) other.object->SetActive(false);
+    }
+    if (!shown || !shown->object) return;
+    shown->object->SetActive(true);
+    if (before && shown->pano) CarryView(*before, *shown->pano);
   };
   // Without a cover there is nothing to hide the switch behind.
   if (!faderImage) return show();
@@ -179,6 +326,7 @@ REFLECT_CLASS(PanoramaDisplay, engine::Component)
     .field("_currentPOIVariable", &PanoramaDisplay::_currentPOIVariable)
     .field("_currentBlendVariable", &PanoramaDisplay::_currentBlendVariable)
     .field("faderImage", &PanoramaDisplay::faderImage)
+    .field("_otherTavrelGameObjects", &PanoramaDisplay::_otherTavrelGameObjects)
     .property("fadeDuration", [](const PanoramaDisplay& display) { return display.fadeDuration; },
               &PanoramaDisplay::SetFadeDuration)
     // What start-up and the panorama shown fill in, for dumps and scenarios.

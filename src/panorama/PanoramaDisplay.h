@@ -5,6 +5,11 @@
 // one hotspot per hotspot content of both sets. The blend variable moves the
 // shader blend, and re-assigns both sets when it crosses into another pair.
 // Editor-configured responses call SetCurrentPanorama and UpdateBlend.
+//
+// A panorama of another kind (a cubemap, a cube strip, an equirectangular or
+// a cylindrical picture) is shown by the first panorama object, of
+// _tavrelGameObject and then _otherTavrelGameObjects, whose renderer draws
+// that kind; only that object is shown, with the view of the one before.
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -13,6 +18,7 @@
 #include "src/data/Panorama.h"
 
 namespace engine {
+class Cubemap;
 class GameObject;
 class Material;
 class MeshRenderer;
@@ -25,6 +31,7 @@ namespace tavrel {
 class Pano;
 namespace renderers {
 class CubeFacesPanoRenderer;
+class PanoRenderer;
 }
 namespace hotspots {
 class HotSpotManager;
@@ -65,6 +72,9 @@ class PanoramaDisplay : public engine::Component {
   engine::Ref<FloatVariable> _currentBlendVariable;
   engine::Ref<engine::ui::CanvasGroup> faderImage;
   float fadeDuration = 1;  // seconds: half to cover, half to uncover
+  // Panorama objects for the other kinds, each with a Pano, one renderer and
+  // a HotSpotManager, hidden like _tavrelGameObject until they are needed.
+  std::vector<engine::Ref<engine::GameObject>> _otherTavrelGameObjects;
 
  protected:
   void Awake() override;
@@ -72,14 +82,28 @@ class PanoramaDisplay : public engine::Component {
  private:
   REFLECTED(PanoramaDisplay);
 
+  // A panorama object with the parts the display drives on it.
+  struct PanoramaObject {
+    engine::Ref<engine::GameObject> object;
+    engine::Ref<tavrel::Pano> pano;
+    engine::Ref<tavrel::renderers::PanoRenderer> renderer;
+    engine::Ref<tavrel::hotspots::HotSpotManager> hotSpots;
+  };
+
   void FetchPanoComponents();
+  void FetchOtherPanoramaObjects();
   void UseBlendMaterialByDefault();
   void SetPanoramaTextures();
+  // A face set of a panorama of another kind than six cube faces.
+  void ShowOtherKind(const PanoramaObject& shown, const Panorama::CubeFaces& faces);
+  engine::Cubemap* MakeCubemap(const Panorama::CubeFaces& faces);
+  // The panorama object whose renderer draws this kind; -1 when none does.
+  int ObjectFor(Panorama::Kind kind) const;
   void ReportShownToTextureBudget(const Panorama& panorama);
   // Every texture a face set change hands to the renderer and its materials
   // passes here; secondary none leaves the second textures alone.
   void HandOverTextures(const Panorama::CubeFaces& primary, const Panorama::CubeFaces* secondary);
-  void CreateHotSpots(const Panorama::CubeFaces& cubeFaces);
+  void CreateHotSpots(tavrel::hotspots::HotSpotManager& manager, const Panorama::CubeFaces& cubeFaces);
   engine::GameObject* TemplateFor(const ContentGroup& group) const;
   void Fade(bool state);
 
@@ -89,6 +113,9 @@ class PanoramaDisplay : public engine::Component {
   engine::Ref<Panorama> _currentPanorama;
   engine::Ref<engine::MeshRenderer> _meshRenderer;
   std::vector<engine::Ref<engine::Material>> _materials;
+  std::vector<PanoramaObject> _panoramaObjects;  // _tavrelGameObject's first
+  int _shownObject = 0;                          // of _panoramaObjects
+  engine::Ref<engine::Cubemap> _cubemap;         // made from a CUBEMAP panorama's faces
 };
 
 }  // namespace promenade

@@ -25,7 +25,7 @@ void UIPanoramaView::LoadPanoramaFromPOI() {
     return;
   }
   if (_slider) {
-    if (_currentPanorama->canBlend) {
+    if (_currentPanorama->blends()) {
       _slider->Show();
     } else {
       _slider->Hide();

@@ -118,12 +118,7 @@ std::vector<std::vector<int>> CubeFacesPanoRenderer::CreateTriangles() {
   return faces;
 }
 
-std::vector<engine::Vector2> CubeFacesPanoRenderer::CreateUV() {
-  // Each picture fills its face, upright and unmirrored seen from the centre.
-  std::vector<engine::Vector2> uv;
-  for (std::size_t face = 0; face < kFaces; ++face) uv.insert(uv.end(), {{0, 1}, {1, 1}, {1, 0}, {0, 0}});
-  return uv;
-}
+std::vector<engine::Vector2> CubeFacesPanoRenderer::CreateUV() { return cube::FullFaceUV(); }
 
 void CubeFacesPanoRenderer::OnDestroy() {
   CubePanoRenderer::OnDestroy();

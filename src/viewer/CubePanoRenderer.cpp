@@ -31,6 +31,12 @@ std::vector<std::vector<int>> SingleSubMeshTriangles() {
   return {indices};
 }
 
+std::vector<Vector2> FullFaceUV() {
+  std::vector<Vector2> uv;
+  for (int face = 0; face < 6; ++face) uv.insert(uv.end(), {{0, 1}, {1, 1}, {1, 0}, {0, 0}});
+  return uv;
+}
+
 void Build(engine::Mesh& mesh, engine::MeshCollider& collider, const std::vector<Vector3>& vertices,
            const std::vector<std::vector<int>>& triangles, const std::vector<Vector2>& uv) {
   std::vector<Vector3> normals;
@@ -48,12 +54,15 @@ void Build(engine::Mesh& mesh, engine::MeshCollider& collider, const std::vector
   collider.SetSharedMesh(world.Own(std::make_unique<engine::Mesh>(mesh)));
 }
 
-Vector3 WorldPosition(const engine::Transform& panorama, const Vector3& size, float pan, float tilt) {
-  const Vector3 d = panorama.rotation() * (engine::Quaternion::Euler(-tilt, pan, 0) * Vector3(0, 0, 1));
+Vector3 BoxExit(const Vector3& direction, const Vector3& size) {
   float scale = std::numeric_limits<float>::infinity();
   for (int i = 0; i < 3; ++i)
-    if (d[i] != 0) scale = std::min(scale, (size[i] / 2) / std::abs(d[i]));
-  return d * scale;
+    if (direction[i] != 0) scale = std::min(scale, (size[i] / 2) / std::abs(direction[i]));
+  return direction * scale;
+}
+
+Vector3 WorldPosition(const engine::Transform& panorama, const Vector3& size, float pan, float tilt) {
+  return BoxExit(panorama.rotation() * (engine::Quaternion::Euler(-tilt, pan, 0) * Vector3(0, 0, 1)), size);
 }
 
 }  // namespace tavrel::renderers::cube

@@ -17,9 +17,15 @@ std::vector<engine::Vector3> Vertices(const engine::Vector3& size);
 // One sub-mesh: for each face the triangles (b, b+1, b+2) and (b, b+2, b+3),
 // clockwise seen from the centre, so the cube is seen from inside only.
 std::vector<std::vector<int>> SingleSubMeshTriangles();
+// Each face shows the whole texture, upright and unmirrored seen from the
+// centre: (0, 1), (1, 1), (1, 0), (0, 0) at its four corners.
+std::vector<engine::Vector2> FullFaceUV();
 // Fills the mesh and gives the collider a copy of it.
 void Build(engine::Mesh& mesh, engine::MeshCollider& collider, const std::vector<engine::Vector3>& vertices,
            const std::vector<std::vector<int>>& triangles, const std::vector<engine::Vector2>& uv);
+// Where the ray from the origin along direction leaves the box of the given
+// size centred at the origin.
+engine::Vector3 BoxExit(const engine::Vector3& direction, const engine::Vector3& size);
 // Where the ray from the world origin along the view direction leaves the box
 // of the given size centred at the origin.
 engine::Vector3 WorldPosition(const engine::Transform& panorama, const engine::Vector3& size, float pan, float tilt);

@@ -35,7 +35,7 @@ engine::Shader* PanoRenderer::defaultShader() const {
   return engine::ShaderLibrary::Of(world()).Find("Unlit/Texture");
 }
 
-Pano* PanoRenderer::pano() {
+Pano* PanoRenderer::pano() const {
   if (!_pano) _pano = GetComponent<Pano>();
   return _pano.get();
 }

@@ -33,7 +33,7 @@ class PanoRenderer : public engine::Component {
   engine::Material* defaultMaterial() const { return _defaultMaterial.get(); }
   void SetDefaultMaterial(engine::Material* material);
   virtual engine::Shader* defaultShader() const;
-  Pano* pano();
+  Pano* pano() const;
   engine::GameObject* meshGameObject() const { return _meshGameObject.get(); }
   engine::Shader* shader();
   void SetShader(engine::Shader* shader);
@@ -49,6 +49,10 @@ class PanoRenderer : public engine::Component {
   // +z gives pan 0, +x pan 90, -x pan -90: pan lies in [-90, 270), tilt in [-90, 90].
   virtual void GetPanTiltByWorldPosition(const engine::Vector3& worldPosition, float& pan, float& tilt) const;
   virtual engine::Vector3 GetWorldPosition(float pan, float tilt) const = 0;
+  // The pan this renderer's conversions take for a local pan: the local pan
+  // itself, except for renderers whose conversions work in compass pan.
+  // Hotspots and arrows, placed by local pan, pass theirs through it.
+  virtual float ConversionPan(float localPan) const { return localPan; }
   // Rebuilds a mesh that exists; raises OnUpdate.
   virtual void UpdateMesh();
   virtual void UpdateRotation(engine::Camera& camera, float pan, float tilt);
@@ -80,7 +84,7 @@ class PanoRenderer : public engine::Component {
   REFLECTED(PanoRenderer);
 
   engine::Ref<engine::Material> _defaultMaterial;
-  engine::Ref<Pano> _pano;
+  mutable engine::Ref<Pano> _pano;
   engine::Ref<engine::Shader> _shader;
   std::string _mainTex = "_MainTex";
   bool _hasMesh = false;

@@ -65,6 +65,25 @@ TEST(ValidateCommand, ADemoThatCannotPlayIsAProblem) {
             "tour \"Demo walk fixture\": 2 data assets, 0 media, 1 scene, 3 objects, 4 components: 2 problems\n");
 }
 
+// The panorama kinds' tour is clean; only six cube faces blend, and a kind
+// shown from one picture needs it in every face set.
+TEST(ValidateCommand, APanoramaKindThatCannotBlendOrLacksItsPictureIsAProblem) {
+  Output clean = Validate(TourFolder::Fixture("kinds"));
+  EXPECT_EQ(clean.status, 0) << clean.out;
+  TourFolder tour("kinds");
+  tour.Write("assets/extra.json",
+             "[{\"$class\": \"Panorama\", \"$id\": \"blended-sphere\", \"kind\": \"EQUIRECTANGULAR\",\n"
+             "  \"canBlend\": true, \"faces\": [{\"picture\": {\"$file\": \"media/equirectangular.png\"}}, {}]},\n"
+             " {\"$class\": \"Panorama\", \"$id\": \"blended-cube\", \"canBlend\": true, \"faces\": [{}, {}]}]");
+  Output result = Validate(tour.path());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out,
+            "assets/extra.json:1: /0: a panorama of kind EQUIRECTANGULAR cannot blend: only CUBE_FACES panoramas "
+            "(six cube faces) blend; set canBlend to false\n"
+            "assets/extra.json:1: /0: face set 1 of a panorama of kind EQUIRECTANGULAR needs its \"picture\"\n"
+            "tour \"Panorama kinds\": 15 data assets, 9 media, 1 scene, 7 objects, 18 components: 2 problems\n");
+}
+
 TEST(ValidateCommand, AFolderWithoutATourCannotBeChecked) {
   TourFolder empty;
   Output result = Validate(empty.path());

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine/render/Screen.h"
 #include "src/interactive/GlobalSettings.h"
 #include "src/interactive/HotSpotInstance.h"
 #include "src/viewer/CubeFacesPanoRenderer.h"
+#include "src/viewer/CubemapPanoRenderer.h"
+#include "src/viewer/SingleTextureCubeFacesPanoRenderer.h"
+#include "src/viewer/SphericalPanoRenderer.h"
 #include "tests/interactive/InteractiveTest.h"
 
 namespace {
@@ -131,6 +137,49 @@ TEST_F(HotSpotManagerTest, NamedValuesReadBackByTypeAndRefuseAnotherType) {
   EXPECT_EQ(hotspot.GetRuntimeField<float>("__toScale__"), 2.5f);
   hotspot.Set("__toScale__", std::string("big"));
   EXPECT_THROW(hotspot.GetRuntimeField<float>("__toScale__"), std::bad_any_cast);
+}
+
+// A hotspot's pan is a local pan on every kind of panorama, although the
+// spherical renderer's conversions take the compass pan: with north set, the
+// hotspot still sits where the view at its local pan looks.
+TEST(HotSpotPlacementTest, AHotSpotSitsAtItsLocalPanOnEveryKindWithNorthSet) {
+  const struct {
+    const char* name;
+    std::function<tavrel::renderers::PanoRenderer&(engine::GameObject&)> add;
+  } kinds[] = {
+      {"cube faces", [](engine::GameObject& o) -> tavrel::renderers::PanoRenderer& {
+         return o.AddComponent<tavrel::renderers::CubeFacesPanoRenderer>();
+       }},
+      {"cubemap", [](engine::GameObject& o) -> tavrel::renderers::PanoRenderer& {
+         return o.AddComponent<tavrel::renderers::CubemapPanoRenderer>();
+       }},
+      {"single-texture cube", [](engine::GameObject& o) -> tavrel::renderers::PanoRenderer& {
+         return o.AddComponent<tavrel::renderers::SingleTextureCubeFacesPanoRenderer>();
+       }},
+      {"sphere", [](engine::GameObject& o) -> tavrel::renderers::PanoRenderer& {
+         return o.AddComponent<tavrel::renderers::SphericalPanoRenderer>();
+       }},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    engine::LogCapture log;
+    engine::World world;
+    engine::GameObject& panorama = world.CreateGameObject("Panorama");
+    tavrel::renderers::PanoRenderer& renderer = kind.add(panorama);
+    auto& manager = panorama.AddComponent<tavrel::hotspots::HotSpotManager>();
+    world.Step(1.0f / 60);
+    renderer.pano()->SetNorthPan(30);
+    engine::GameObject& marker = world.CreateGameObject("Marker", nullptr, false);
+    HotSpot& hotspot = manager.Create(90, 20, &marker);
+    ASSERT_NE(hotspot.instance(), nullptr);
+    const engine::Vector3 along = engine::Quaternion::Euler(-20, 90, 0) * engine::Vector3(0, 0, 1);
+    ExpectNear(glm::normalize(hotspot.instance()->transform().position()), along);
+    // On screen it lies where the view at its local pan looks: the centre.
+    renderer.pano()->LookAt(90 - 30, 20);
+    const engine::Vector2 centre(engine::Screen::Of(world).width() / 2.0f, engine::Screen::Of(world).height() / 2.0f);
+    EXPECT_NEAR(hotspot.GetScreenPosition(nullptr).x, centre.x, 0.5f);
+    EXPECT_NEAR(hotspot.GetScreenPosition(nullptr).y, centre.y, 0.5f);
+  }
 }
 
 }  // namespace
