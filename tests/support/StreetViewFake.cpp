@@ -162,13 +162,19 @@ HttpServer::Response StreetViewFake::Tile(const std::string& target) {
   } else {
     return WithCors({.status = 404, .body = "Not Found"});
   }
-  std::lock_guard lock(_mutex);
-  auto found = _panoramas.find(id);
   const bool inGrid = zoom >= 0 && zoom <= 5 && x >= 0 && y >= 0 && x < (1 << zoom) && y < std::max(1, (1 << zoom) / 2);
-  if (found == _panoramas.end() || !inGrid) return WithCors({.status = 404, .body = "Not Found"});
-  Fault fault = _faults[Target::tiles];
-  if (fault == Fault::none && _tileFault) fault = _tileFault(x, y, zoom);
-  return Faulty(fault, Picture(found->second, x, y, zoom), target);
+  std::optional<FakePanorama> panorama;
+  Fault fault = Fault::none;
+  {
+    std::lock_guard lock(_mutex);
+    auto found = _panoramas.find(id);
+    if (found != _panoramas.end()) panorama = found->second;
+    fault = _faults[Target::tiles];
+    if (fault == Fault::none && _tileFault) fault = _tileFault(x, y, zoom);
+  }
+  if (!panorama || !inGrid) return WithCors({.status = 404, .body = "Not Found"});
+  // Made outside the lock, so tiles are made side by side as they are asked.
+  return Faulty(fault, Picture(*panorama, x, y, zoom), target);
 }
 
 HttpServer::Response StreetViewFake::Picture(const FakePanorama& panorama, int x, int y, int zoom) const {

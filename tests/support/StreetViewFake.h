@@ -48,7 +48,7 @@ class StreetViewFake {
   static constexpr const char* byPositionPb = "{lat}!{lng}!{radius}!{lang}";
   static constexpr const char* callback = "_fakeCallback";
   // How long a slow answer waits.
-  static constexpr std::chrono::milliseconds slowDelay{3000};
+  static constexpr std::chrono::milliseconds slowDelay{6000};
 
   StreetViewFake();
 
@@ -67,8 +67,6 @@ class StreetViewFake {
   // The answer the fake gives for a panorama, unwrapped.
   nlohmann::json Answer(const FakePanorama& panorama, bool byId) const;
 
-  HttpServer server;
-
  private:
   HttpServer::Response Metadata(const std::string& target, bool byId, bool wrapped);
   HttpServer::Response Tile(const std::string& target);
@@ -81,6 +79,10 @@ class StreetViewFake {
   std::map<std::string, FakePanorama> _panoramas;
   std::map<Target, Fault> _faults;
   std::function<Fault(int, int, int)> _tileFault;
+
+ public:
+  // Last, so it stops answering before what its answers read goes.
+  HttpServer server;
 };
 
 }  // namespace promenade::testing

@@ -1,6 +1,6 @@
 #pragma once
 // A World whose street-level panorama service is the loopback fake, with a
-// short time-out so a slow answer fails quickly, and two linked panoramas.
+// time-out well below the fake's slow answers, and two linked panoramas.
 #include <string>
 
 #include "src/viewer/GoogleStreetViewSettings.h"
@@ -20,7 +20,7 @@ class StreetViewTest : public WebTest {
     settings.byIdPb = settings.userContentPb = StreetViewFake::byIdPb;
     settings.byPositionPb = StreetViewFake::byPositionPb;
     settings.byIdCallback = settings.byPositionCallback = StreetViewFake::callback;
-    settings.timeout = std::chrono::milliseconds(500);
+    settings.timeout = std::chrono::milliseconds(2000);
     // Two panoramas about 10 m apart, the second north-east of the first.
     fake.Add({.id = "pano-a", .longitude = 2.35, .latitude = 48.85, .altitude = 35, .title = "Rue Haute",
               .northElement = 260, .neighbours = {"pano-b"}});
