@@ -14,6 +14,7 @@
 #include "app/DemoCommand.h"
 #include "app/GraphicsDrivers.h"
 #include "app/KeyboardShortcuts.h"
+#include "app/StreetViewOptions.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/geo/LocationService.h"
 #include "engine/geo/LocationSettings.h"
@@ -55,7 +56,9 @@ constexpr std::string_view kUsage =
     "  --speed N              the track's replay pace (default: 1, as recorded; 2 twice as fast)\n"
     "  --frames N             run N frames of 1/60 s, then stop (offscreen without a display)\n"
     "  --screenshot FILE      with --frames: write the last frame to a PNG file\n"
-    "  -o DIR                 where the demo played without a display writes (default: out/demo)\n";
+    "  -o DIR                 where the demo played without a display writes (default: out/demo)\n"
+    "  --streetview-host URL  every host of the street-level panorama service (default: its public hosts)\n"
+    "  --streetview-key-file FILE  the service's API key, read from a file (default: $PROMENADE_STREETVIEW_KEY)\n";
 
 constexpr float kScriptedFrame = 1.0f / 60.0f;
 constexpr float kLongestFrame = 0.1f;  // a stall (a breakpoint, a dragged window) is not a jump in time
@@ -71,6 +74,7 @@ struct RunOptions {
   int frames = 0;  // 0: real time until the window closes
   fs::path screenshot;
   fs::path demoOutput = "out/demo";
+  StreetViewOptions streetView;
 };
 
 struct LanguageName {
@@ -121,7 +125,8 @@ std::optional<LocationSettings> LocationNamed(std::string_view text) {
 // Reads the options; on a refusal `problem` says why.
 std::optional<RunOptions> Parse(int argc, char** argv, std::string& problem) {
   const std::initializer_list<std::string_view> kValued = {"--size",  "--language", "--audience", "--location",
-                                                               "--speed", "--frames",   "--screenshot", "-o"};
+                                                               "--speed", "--frames",   "--screenshot", "-o",
+                                                               "--streetview-host", "--streetview-key-file"};
   RunOptions options;
   bool folderGiven = false;
   for (int i = 0; i < argc; ++i) {
@@ -162,6 +167,14 @@ std::optional<RunOptions> Parse(int argc, char** argv, std::string& problem) {
       options.screenshot = value;
     } else if (argument == "-o") {
       options.demoOutput = value;
+    } else if (argument == "--streetview-host") {
+      if (auto refused = StreetViewHostProblem(std::string(value))) {
+        problem = *refused;
+        return std::nullopt;
+      }
+      options.streetView.host = value;
+    } else if (argument == "--streetview-key-file") {
+      options.streetView.keyFile = value;
     } else if (!argument.starts_with("-") && !folderGiven) {
       options.tourFolder = argument;
       folderGiven = true;
@@ -228,6 +241,10 @@ int Run(const RunOptions& options, const fs::path& tourFolder, std::ostream& err
     return 2;
   }
   engine::World world;
+  if (auto problem = ApplyStreetViewOptions(options.streetView, world)) {
+    err << "promenade run: " << *problem << "\n";
+    return 2;
+  }
   auto& store = engine::AssetStore::Of(world);
   if (!store.Open(tourFolder)) {
     err << "promenade run: " << tourFolder.string() << " holds no readable tour.json\n";
