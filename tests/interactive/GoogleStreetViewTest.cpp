@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/reflect/Reflect.h"
 #include "src/interactive/DirectionManager.h"
 #include "src/viewer/CubeFacesPanoRenderer.h"
 #include "src/viewer/Pano.h"
@@ -95,15 +96,23 @@ TEST_F(GoogleStreetViewTest, ClickingAnArrowLoadsTheNeighbourAndItsOwnArrows) {
               ::testing::Contains("/maps/api/js/GeoPhotoService.GetMetadata?pb=pano-b!en&callback=_fakeCallback"));
 }
 
-TEST_F(GoogleStreetViewTest, ALoadByPositionShowsTheNearestPanorama) {
-  auto& plugin = MakeStreetView("", 1, false);
-  plugin.loadType = GoogleStreetView::LoadType::location;
-  plugin.locationLng = 2.35001;
-  plugin.locationLat = 48.85001;
+TEST_F(GoogleStreetViewTest, ALoadByPositionAsATourSetsItShowsTheNearestPanorama) {
+  auto& plugin = MakeStreetView("", 3, true);
+  engine::Problems problems;
+  engine::reflect::ReadContext context(problems);
+  engine::reflect::Registry::Instance().ClassOf(plugin)->ReadFields(
+      plugin,
+      engine::Json::parse(R"({"loadType": "location", "locationLng": 2.35001, "locationLat": 48.85001,
+                              "zoom": 1, "progressive": false, "directions": false})"),
+      context);
+  context.Finish();
+  EXPECT_EQ(problems, engine::Problems{});
   Step();
   ASSERT_TRUE(StepUntilWidth(832));
   EXPECT_EQ(plugin.panoID, "pano-a");
   EXPECT_FLOAT_EQ(pano->northPan(), 100);
+  EXPECT_EQ(Arrows(), nullptr) << "no arrows asked for";
+  EXPECT_EQ(fake.server.RequestCount("/cbk"), 2) << "zoom 1 at once";
 }
 
 TEST_F(GoogleStreetViewTest, FailuresAreWarningsAndThePictureShownStays) {
