@@ -88,7 +88,6 @@ void GoogleStreetViewMetaRequest::Send(const std::string& url) {
 
 void GoogleStreetViewMetaRequest::Complete(WWWRequest& request) {
   _error = request.error();
-  _isDone = true;
   if (!request.hasErrors()) {
     const std::string_view text = request.text();
     if (text.find(noImagesError) != std::string_view::npos) {
@@ -97,8 +96,7 @@ void GoogleStreetViewMetaRequest::Complete(WWWRequest& request) {
       _meta.emplace(std::string(text), _requestByID);
     }
   }
-  OnComplete.Invoke(*this);
-  (hasErrors() ? OnError : OnSuccess).Invoke(*this);
+  RaiseCompletion(*this);
   Dispose();
 }
 

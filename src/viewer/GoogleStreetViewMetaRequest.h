@@ -8,14 +8,15 @@
 #include <optional>
 #include <string>
 
-#include "engine/events/Signal.h"
 #include "engine/scene/World.h"
+#include "src/viewer/GoogleStreetViewCompletion.h"
 #include "src/viewer/GoogleStreetViewMeta.h"
 #include "src/viewer/WWWRequest.h"
 
 namespace tavrel {
 
-class GoogleStreetViewMetaRequest : public std::enable_shared_from_this<GoogleStreetViewMetaRequest> {
+class GoogleStreetViewMetaRequest : public GoogleStreetViewCompletion<GoogleStreetViewMetaRequest>,
+                                    public std::enable_shared_from_this<GoogleStreetViewMetaRequest> {
   struct Private {};
 
  public:
@@ -33,14 +34,6 @@ class GoogleStreetViewMetaRequest : public std::enable_shared_from_this<GoogleSt
 
   GoogleStreetViewMetaRequest(Private, engine::World& world, bool byId, bool userContent);
 
-  engine::Signal<GoogleStreetViewMetaRequest&> OnComplete;
-  engine::Signal<GoogleStreetViewMetaRequest&> OnSuccess;
-  engine::Signal<GoogleStreetViewMetaRequest&> OnError;
-
-  const std::string& error() const { return _error; }
-  bool hasErrors() const { return !_error.empty(); }
-  bool isDone() const { return _isDone; }
-  bool keepWaiting() const { return !_isDone; }
   bool requestByID() const { return _requestByID; }
   bool isUserContent() const { return _isUserContent; }
   // None before completion and after a failure.
@@ -58,9 +51,7 @@ class GoogleStreetViewMetaRequest : public std::enable_shared_from_this<GoogleSt
   void Complete(WWWRequest& request);
 
   engine::World& _world;
-  std::string _error;
   std::optional<GoogleStreetViewMeta> _meta;
-  bool _isDone = false;
   bool _requestByID;
   bool _isUserContent;
   std::shared_ptr<WWWRequest> _request;

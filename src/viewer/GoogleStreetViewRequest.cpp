@@ -188,10 +188,8 @@ void GoogleStreetViewRequest::Crop() {
 }
 
 void GoogleStreetViewRequest::Finish() {
-  _isDone = true;
   std::shared_ptr<GoogleStreetViewRequest> keep = shared_from_this();
-  OnComplete.Invoke(*this);
-  (hasErrors() ? OnError : OnSuccess).Invoke(*this);
+  RaiseCompletion(*this);
   Dispose();
 }
 

@@ -12,16 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/events/Signal.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/World.h"
+#include "src/viewer/GoogleStreetViewCompletion.h"
 #include "src/viewer/GoogleStreetViewMeta.h"
 #include "src/viewer/GoogleStreetViewMetaRequest.h"
 #include "src/viewer/WWWRequest.h"
 
 namespace tavrel {
 
-class GoogleStreetViewRequest : public std::enable_shared_from_this<GoogleStreetViewRequest> {
+class GoogleStreetViewRequest : public GoogleStreetViewCompletion<GoogleStreetViewRequest>,
+                                public std::enable_shared_from_this<GoogleStreetViewRequest> {
   struct Private {};
 
  public:
@@ -41,15 +42,7 @@ class GoogleStreetViewRequest : public std::enable_shared_from_this<GoogleStreet
   // Black (0, 0, 0) or grey (205, 205, 205), whatever the alpha.
   static bool IsEmptyColor(std::uint8_t r, std::uint8_t g, std::uint8_t b);
 
-  engine::Signal<GoogleStreetViewRequest&> OnComplete;
-  engine::Signal<GoogleStreetViewRequest&> OnSuccess;
-  engine::Signal<GoogleStreetViewRequest&> OnError;
-
-  const std::string& error() const { return _error; }
-  bool hasErrors() const { return !_error.empty(); }
   bool isUserContent() const { return _isUserContent; }
-  bool isDone() const { return _isDone; }
-  bool keepWaiting() const { return !_isDone; }
   // None when asked without metadata.
   GoogleStreetViewMeta* meta() { return _meta ? &*_meta : nullptr; }
   float northPan() const { return _northPan; }
@@ -83,9 +76,7 @@ class GoogleStreetViewRequest : public std::enable_shared_from_this<GoogleStreet
   void Finish();
 
   engine::World& _world;
-  std::string _error;
   bool _isUserContent = false;
-  bool _isDone = false;
   std::optional<GoogleStreetViewMeta> _meta;
   float _northPan = 0;
   std::string _panoID;
