@@ -43,8 +43,10 @@ void GoogleStreetView::OnDestroy() {
 }
 
 void GoogleStreetView::Listen(engine::Signal<GoogleStreetViewRequest&>& event) {
-  event.Add([self = engine::Ref<GoogleStreetView>(this)](GoogleStreetViewRequest& request) {
-    if (self) self->OnRequestFinished(request);
+  event.Add([self = engine::Ref<GoogleStreetView>(this), &scene = world()](GoogleStreetViewRequest& request) {
+    if (self) return self->OnRequestFinished(request);
+    // A neighbour's load outlives a destroyed plug-in: its picture is nobody's.
+    if (request.texture()) scene.Destroy(*request.texture());
   });
 }
 
