@@ -14,6 +14,7 @@
 #include "app/DemoCommand.h"
 #include "app/GraphicsDrivers.h"
 #include "app/KeyboardShortcuts.h"
+#include "app/StreetViewOptions.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
 #include "engine/geo/LocationService.h"
@@ -57,7 +58,9 @@ constexpr std::string_view kOptionsUsage =
     "  --frames N             run N frames of 1/60 s, then stop (offscreen without a display)\n"
     "  --screenshot FILE      with --frames: write the last frame to a PNG file\n"
     "  --verbose              also write the information lines of the log (warnings and errors always show)\n"
-    "  -o DIR                 where the demo played without a display writes (default: out/demo)\n";
+    "  -o DIR                 where the demo played without a display writes (default: out/demo)\n"
+    "  --streetview-host URL  every host of the street-level panorama service (default: its public hosts)\n"
+    "  --streetview-key-file FILE  the service's API key, read from a file (default: $PROMENADE_STREETVIEW_KEY)\n";
 
 constexpr float kScriptedFrame = 1.0f / 60.0f;
 constexpr float kLongestFrame = 0.1f;  // a stall (a breakpoint, a dragged window) is not a jump in time
@@ -74,6 +77,7 @@ struct RunOptions {
   fs::path screenshot;
   fs::path demoOutput = "out/demo";
   bool verbose = false;
+  StreetViewOptions streetView;
 };
 
 struct LanguageName {
@@ -125,7 +129,7 @@ std::optional<LocationSettings> LocationNamed(std::string_view text) {
 std::optional<RunOptions> Parse(int argc, char** argv, std::string& problem) {
   const std::initializer_list<std::string_view> kValued = {"--size",     "--dpr",   "--safe-area", "--language",
                                                            "--audience", "--location", "--speed", "--frames",
-                                                           "--screenshot", "-o"};
+                                                           "--screenshot", "-o",   "--streetview-host", "--streetview-key-file"};
   RunOptions options;
   bool folderGiven = false;
   for (int i = 0; i < argc; ++i) {
@@ -166,6 +170,14 @@ std::optional<RunOptions> Parse(int argc, char** argv, std::string& problem) {
       options.screenshot = value;
     } else if (argument == "-o") {
       options.demoOutput = value;
+    } else if (argument == "--streetview-host") {
+      if (auto refused = StreetViewHostProblem(std::string(value))) {
+        problem = *refused;
+        return std::nullopt;
+      }
+      options.streetView.host = value;
+    } else if (argument == "--streetview-key-file") {
+      options.streetView.keyFile = value;
     } else if (!argument.starts_with("-") && !folderGiven) {
       options.tourFolder = argument;
       folderGiven = true;
@@ -240,6 +252,10 @@ int Run(const RunOptions& options, const fs::path& tourFolder, std::ostream& err
   // end while the graphics driver that owns their thread state is loaded.
   std::optional<engine::Window> window;
   engine::World world;
+  if (auto problem = ApplyStreetViewOptions(options.streetView, world)) {
+    err << "promenade run: " << *problem << "\n";
+    return 2;
+  }
   auto& store = engine::AssetStore::Of(world);
   if (!store.Open(tourFolder)) {
     err << "promenade run: " << tourFolder.string() << " holds no readable tour.json\n";

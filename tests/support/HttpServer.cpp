@@ -38,6 +38,7 @@ void SendAll(int socket, std::string_view data) {
 std::string_view Reason(int status) {
   switch (status) {
     case 200: return "OK";
+    case 302: return "Found";
     case 404: return "Not Found";
     case 500: return "Internal Server Error";
     default: return "Status";
@@ -80,8 +81,17 @@ HttpServer::~HttpServer() {
 }
 
 void HttpServer::Serve(std::string path, Response response) {
+  Serve(std::move(path), [response = std::move(response)](const std::string&) { return response; });
+}
+
+void HttpServer::Serve(std::string path, Handler handler) {
   std::lock_guard lock(_mutex);
-  _routes[std::move(path)] = std::move(response);
+  _routes[std::move(path)] = std::move(handler);
+}
+
+void HttpServer::ServeOthers(Handler handler) {
+  std::lock_guard lock(_mutex);
+  _others = std::move(handler);
 }
 
 std::string HttpServer::Url(std::string_view target) const {
@@ -135,10 +145,15 @@ bool HttpServer::ReadRequestHead(int connection, std::string& head) {
 }
 
 HttpServer::Response HttpServer::Route(const std::string& target) {
-  std::lock_guard lock(_mutex);
-  _targets.push_back(target);
-  auto route = _routes.find(PathOf(target));
-  return route != _routes.end() ? route->second : Response{404, "Not Found"};
+  Handler handler;
+  {
+    std::lock_guard lock(_mutex);
+    _targets.push_back(target);
+    auto route = _routes.find(PathOf(target));
+    handler = route != _routes.end() ? route->second : _others;
+  }
+  // Run unlocked: a handler may ask the server for its counts.
+  return handler ? handler(target) : Response{.status = 404, .body = "Not Found"};
 }
 
 void HttpServer::Answer(int connection) {
@@ -155,7 +170,9 @@ void HttpServer::Answer(int connection) {
   }
   std::string reply = "HTTP/1.1 " + std::to_string(response.status) + " " + std::string(Reason(response.status)) +
                       "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n";
-  if (response.sendLength) reply += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
+  for (const auto& [name, value] : response.headers) reply += name + ": " + value + "\r\n";
+  if (response.sendLength)
+    reply += "Content-Length: " + std::to_string(response.announcedLength.value_or(response.body.size())) + "\r\n";
   reply += "\r\n" + response.body;
   SendAll(connection, reply);
   // Closing with unread bytes would reset the connection under the client's

@@ -7,11 +7,14 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace promenade::testing {
@@ -25,7 +28,14 @@ class HttpServer {
     std::chrono::milliseconds delay{0};
     // Without a length the body ends when the connection closes.
     bool sendLength = true;
+    // Sent as the length instead of the body's size: larger, the connection
+    // closes mid-body; smaller, more is sent than announced.
+    std::optional<std::size_t> announcedLength{};
+    // Further header lines ("Location", "Access-Control-Allow-Origin").
+    std::vector<std::pair<std::string, std::string>> headers{};
   };
+  // Makes the answer from the request target (path and query).
+  using Handler = std::function<Response(const std::string& target)>;
 
   HttpServer();
   ~HttpServer();
@@ -35,6 +45,9 @@ class HttpServer {
   // Answers requests for path (the target without its query). Any other
   // path gets 404.
   void Serve(std::string path, Response response);
+  void Serve(std::string path, Handler handler);
+  // Answers every path that has no route of its own.
+  void ServeOthers(Handler handler);
 
   std::uint16_t port() const { return _port; }
   // "http://127.0.0.1:<port>" followed by target ("/a/b?c=d").
@@ -58,7 +71,8 @@ class HttpServer {
   mutable std::mutex _mutex;
   std::condition_variable _stopped;
   bool _stopping = false;
-  std::map<std::string, Response, std::less<>> _routes;
+  std::map<std::string, Handler, std::less<>> _routes;
+  Handler _others;
   std::vector<std::string> _targets;
   std::vector<std::thread> _connections;
   std::thread _acceptor;

@@ -1,0 +1,41 @@
+#pragma once
+// A World whose street-level panorama service is the loopback fake, with a
+// time-out well below the fake's slow answers, and two linked panoramas.
+#include <string>
+
+#include "src/viewer/GoogleStreetViewSettings.h"
+#include "tests/support/StreetViewFake.h"
+#include "tests/support/WebTest.h"
+
+namespace promenade::testing {
+
+class StreetViewTest : public WebTest {
+ protected:
+  static constexpr const char* kKey = "TEST-KEY-5ec4e7";
+
+  StreetViewTest() {
+    tavrel::GoogleStreetViewSettings& settings = tavrel::GoogleStreetViewSettings::Of(world);
+    settings.apiKey = "";
+    settings.apiHost = settings.userContentMetaHost = settings.tileHost = settings.userContentTileHost = fake.host();
+    settings.byIdPb = settings.userContentPb = StreetViewFake::byIdPb;
+    settings.byPositionPb = StreetViewFake::byPositionPb;
+    settings.byIdCallback = settings.byPositionCallback = StreetViewFake::callback;
+    settings.timeout = std::chrono::milliseconds(2000);
+    // Two panoramas about 10 m apart, the second north-east of the first.
+    fake.Add({.id = "pano-a", .longitude = 2.35, .latitude = 48.85, .altitude = 35, .title = "Rue Haute",
+              .northElement = 260, .neighbours = {"pano-b"}});
+    fake.Add({.id = "pano-b", .longitude = 2.35008, .latitude = 48.85006, .title = "Place du Marché",
+              .northElement = 100, .neighbours = {"pano-a"}});
+  }
+
+  // No log line nor error text may carry the key.
+  void ExpectKeyNowhere() const {
+    for (const auto& entry : log.entries()) EXPECT_EQ(entry.message.find(kKey), std::string::npos) << entry.message;
+  }
+
+  std::string Host(const std::string& path) const { return fake.host() + path; }
+
+  StreetViewFake fake;
+};
+
+}  // namespace promenade::testing
