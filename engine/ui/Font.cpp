@@ -10,12 +10,9 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "engine/core/BundledAssets.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/World.h"
-
-#ifndef PROMENADE_ASSETS_DIR
-#define PROMENADE_ASSETS_DIR "assets"
-#endif
 
 namespace engine::ui {
 
@@ -71,7 +68,7 @@ Font::~Font() {
 
 Font& Font::Default(World& world) { return world.State<DefaultFont>().font; }
 
-std::string Font::DefaultFontPath() { return std::string(PROMENADE_ASSETS_DIR) + "/fonts/DejaVuSans.ttf"; }
+std::string Font::DefaultFontPath() { return (BundledAssetsFolder() / "fonts" / "DejaVuSans.ttf").string(); }
 
 hb_font_t* Font::FontAt(float size) const {
   int fixed = ToFixed(size);
