@@ -237,6 +237,7 @@ int Play(const DemoOptions& options, const fs::path& tourFolder, std::ostream& o
                                               .vsync = false});
   KeepGraphicsDriversLoaded();
   engine::World world;
+  engine::AssetStore::Of(world).SetStandardApp(StandardAppFolder());
   std::ostringstream lines;
   engine::ScenarioRunner runner(world, window, {.outputFolder = options.outputFolder, .out = &lines});
   if (auto error = runner.Open(tourFolder)) {

@@ -229,6 +229,7 @@ int Run(const RunOptions& options, const fs::path& tourFolder, std::ostream& err
   }
   engine::World world;
   auto& store = engine::AssetStore::Of(world);
+  store.SetStandardApp(StandardAppFolder());
   if (!store.Open(tourFolder)) {
     err << "promenade run: " << tourFolder.string() << " holds no readable tour.json\n";
     return 1;

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "app/DefaultTour.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/geo/Track.h"
 #include "engine/scenario/ScenarioScript.h"
@@ -60,6 +61,7 @@ int RunValidate(const std::filesystem::path& tourFolder, std::ostream& out, std:
   }
   engine::World world;
   auto& store = engine::AssetStore::Of(world);
+  store.SetStandardApp(StandardAppFolder());
   store.SetLogProblems(false);
   engine::Problems extra;
   if (!store.Open(tourFolder)) {

@@ -14,7 +14,6 @@
 #include "engine/assets/SceneBuilder.h"
 #include "engine/assets/TourPath.h"
 #include "engine/assets/TourReader.h"
-#include "engine/core/BundledAssets.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
 #include "engine/reflect/Serializer.h"
@@ -33,7 +32,6 @@ constexpr const char* kStandardScene = "app:scenes/app.json";
 constexpr const char* kStandardAssets = "app:assets";
 constexpr const char* kStandardLook = "app:look.json";
 
-fs::path StandardAppFolder() { return BundledAssetsFolder() / "app"; }
 
 // References as tour files write them: media by their file.
 class TourWriteContext : public reflect::WriteContext {
@@ -154,7 +152,8 @@ void AssetStore::ReadFields(const std::vector<PendingAsset>& pending, TourReader
 
 TourPath AssetStore::Resolve(std::string_view written, bool mustExist) const {
   if (!written.starts_with(kStandardAppScheme)) return ResolveTourPath(_folder, written, mustExist);
-  TourPath resolved = ResolveTourPath(StandardAppFolder(), written.substr(kStandardAppScheme.size()), mustExist);
+  if (_standardApp.empty()) return {{}, {}, "the path \"" + std::string(written) + "\" names a file of the standard app, which is not available here"};
+  TourPath resolved = ResolveTourPath(_standardApp, written.substr(kStandardAppScheme.size()), mustExist);
   if (resolved) resolved.path = std::string(kStandardAppScheme) + resolved.path;
   return resolved;
 }
@@ -229,7 +228,7 @@ void AssetStore::ReadTourInfo(const Json& root, TourReader& reader) {
     ReadLook(root.contains("look") ? root["look"] : Json::object(), reader);
   }
   // A tour without a scene of its own runs on the standard app.
-  if (_tour.startScene.empty() && _tour.scenes.empty()) {
+  if (_tour.startScene.empty() && _tour.scenes.empty() && !_standardApp.empty()) {
     _tour.standardApp = true;
     _tour.startScene = kStandardScene;
   }
@@ -244,7 +243,7 @@ void AssetStore::ReadTourInfo(const Json& root, TourReader& reader) {
 void AssetStore::ReadLook(const Json& written, TourReader& reader) {
   _tour.look = Json::object();
   TourPath defaults = Resolve(kStandardLook);
-  if (defaults) {
+  if (!_standardApp.empty() && defaults) {
     reflect::ReadContext::SourceScope source(reader, defaults.path, nullptr);
     if (auto document = ReadDocument(defaults.path, defaults.file); document && document->root.is_object())
       _tour.look = document->root;

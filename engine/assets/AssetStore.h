@@ -75,6 +75,11 @@ class AssetStore {
 
   static AssetStore& Of(World& world);
 
+  // The standard app's folder: a tour without a scene of its own runs on its
+  // scene and assets, and app: paths name its files. None by default (then a
+  // tour must bring its scene); set it before Open.
+  void SetStandardApp(std::filesystem::path folder) { _standardApp = std::move(folder); }
+
   // Reads tour.json and every data asset of the tour, then runs the opened
   // hooks (engine/assets/OpenedHooks.h). False only when there is no
   // readable tour.json (or a tour is already open).
@@ -175,6 +180,7 @@ class AssetStore {
 
   World& _world;
   std::filesystem::path _folder;
+  std::filesystem::path _standardApp;
   bool _open = false;
   TourInfo _tour;
   std::vector<std::unique_ptr<Object>> _stored;  // load order

@@ -224,8 +224,9 @@ Json JsonExpander::Text(const std::string& text) {
   std::size_t close = text.find('}', open);
   // Exactly one ${...}: the value itself, whatever its type, unless "|text" asks for its text.
   if (open == 0 && close == text.size() - 1 && !text.ends_with(std::string(kAsText) + "}")) {
+    // Left as written when it reads nothing, so that the problem is said once.
     const Json* value = Lookup(text.substr(2, close - 2));
-    return value ? *value : Json(nullptr);
+    return value ? *value : Json(text);
   }
   std::string out;
   std::size_t from = 0;
