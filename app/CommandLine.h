@@ -6,12 +6,39 @@
 #include <string>
 #include <string_view>
 
+#include "engine/render/Screen.h"
+
+namespace engine {
+class World;
+}
+
 namespace promenade {
 
 struct ScreenSize {
   int width = 1280;
   int height = 720;
 };
+
+// The screen a command draws on: --size, --dpr and --safe-area, all in
+// device-independent units, which are pixels at the default ratio of 1.
+struct ScreenOptions {
+  ScreenSize size;
+  std::optional<float> devicePixelRatio;  // none: the display's
+  engine::ScreenInsets safeArea;
+
+  // The drawable's size in pixels at this ratio.
+  ScreenSize Pixels(float displayRatio) const;
+  // Sets the World's screen's ratio and safe area.
+  void ApplyTo(engine::World& world, float displayRatio) const;
+};
+
+// The usage lines of the screen options, the same in every command.
+extern const std::string_view kScreenUsage;
+// When `option` is --size, --dpr or --safe-area, reads its value into `options` and
+// returns true; a value it refuses leaves `problem` saying why.
+bool ReadScreenOption(std::string_view option, std::string_view value, ScreenOptions& options, std::string& problem);
+// Why the options cannot be drawn (a side of more than 8192 pixels), or nothing.
+std::optional<std::string> ScreenOptionsProblem(const ScreenOptions& options);
 
 // "1280x720": each side from 1 to 8192 pixels.
 std::optional<ScreenSize> ParseScreenSize(std::string_view text);

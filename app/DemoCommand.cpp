@@ -33,14 +33,13 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: promenade demo [tour-folder] [-o <out-dir>] [--track <file>] [--size <width>x<height>]\n"
+    "Usage: promenade demo [tour-folder] [-o <out-dir>] [--track <file>] [screen options]\n"
     "\n"
     "Plays the tour's demo offscreen: the scenario and the track that tour.json's \"demo\" names.\n"
     "Writes a numbered screenshot at each screenshot step and summary.json (docs/cli.md).\n"
     "  tour-folder     default: the demo tour ($PROMENADE_TOURS/demo, the installed one, or tours/demo)\n"
     "  -o <out-dir>    where the screenshots and summary.json go (default: out/demo)\n"
-    "  --track <file>  replay this GPX or NMEA track instead of the tour's\n"
-    "  --size WxH      the screen size in pixels (default: 1280x720)\n";
+    "  --track <file>  replay this GPX or NMEA track instead of the tour's\n";
 constexpr const char* kSummaryFile = "summary.json";
 constexpr std::size_t kTrackProblemsShown = 5;
 
@@ -124,20 +123,20 @@ std::optional<DemoOptions> Parse(int argc, char** argv, std::string& problem) {
       options.outputFolder = argv[++i];
     } else if (argument == "--track" && hasValue) {
       options.track = argv[++i];
-    } else if (argument == "--size" && hasValue) {
-      auto size = ParseScreenSize(argv[++i]);
-      if (!size) {
-        problem = "--size takes <width>x<height> in pixels, from 1 to 8192, not \"" + std::string(argv[i]) + "\"";
-        return std::nullopt;
-      }
-      options.size = *size;
+    } else if (hasValue && ReadScreenOption(argument, argv[i + 1], options.screen, problem)) {
+      if (!problem.empty()) return std::nullopt;
+      ++i;
     } else if (!argument.starts_with("-") && !folderGiven) {
       options.tourFolder = argument;
       folderGiven = true;
     } else {
-      problem = ArgumentProblem(argument, {"-o", "--output", "--track", "--size"});
+      problem = ArgumentProblem(argument, {"-o", "--output", "--track", "--size", "--dpr", "--safe-area"});
       return std::nullopt;
     }
+  }
+  if (auto refused = ScreenOptionsProblem(options.screen)) {
+    problem = *refused;
+    return std::nullopt;
   }
   return options;
 }
@@ -230,14 +229,16 @@ void ReplayTrack(engine::World& world, const fs::path& file, double speed, std::
 }
 
 int Play(const DemoOptions& options, const fs::path& tourFolder, std::ostream& out, std::ostream& err) {
+  const ScreenSize pixels = options.screen.Pixels(1);
   engine::Window window(engine::WindowOptions{.title = "Promenade demo",
-                                              .width = options.size.width,
-                                              .height = options.size.height,
+                                              .width = pixels.width,
+                                              .height = pixels.height,
                                               .headless = true,
                                               .vsync = false});
   KeepGraphicsDriversLoaded();
   engine::World world;
   engine::AssetStore::Of(world).SetStandardApp(StandardAppFolder());
+  options.screen.ApplyTo(world, 1);
   std::ostringstream lines;
   engine::ScenarioRunner runner(world, window, {.outputFolder = options.outputFolder, .out = &lines});
   if (auto error = runner.Open(tourFolder)) {
@@ -272,7 +273,8 @@ int Play(const DemoOptions& options, const fs::path& tourFolder, std::ostream& o
                   {"track", track.empty() ? Json(nullptr) : Json(track.string())},
                   {"speed", demo->speed},
                   {"frameStep", Rounded(script.frameStep)},
-                  {"size", {options.size.width, options.size.height}}};
+                  {"size", {options.screen.size.width, options.screen.size.height}},
+                  {"devicePixelRatio", Rounded(options.screen.devicePixelRatio.value_or(1))}};
   const std::size_t failures = DemoPlayer(runner, lines, out).Play(script, summary);
   const fs::path summaryFile = options.outputFolder / kSummaryFile;
   std::ofstream file(summaryFile);
@@ -315,7 +317,8 @@ int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
 }
 
 int RunDemoCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
-  return RunCommandLine("demo", kUsage, argc, argv, out, err, Parse,
+  static const std::string usage = std::string(kUsage) + std::string(kScreenUsage);
+  return RunCommandLine("demo", usage, argc, argv, out, err, Parse,
                         [&](const DemoOptions& options) { return RunDemo(options, out, err); });
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// promenade demo [tour-folder] [-o out-dir] [--track file] [--size WxH]:
+// promenade demo [tour-folder] [-o out-dir] [--track file] [--size WxH] [--dpr N] [--safe-area T,R,B,L]:
 // plays the tour's demo offscreen and deterministically. tour.json names it:
 //   "demo": {"scenario": "scenarios/demo.json", "track": "media/walk.gpx", "speed": 4}
 // The track (or the one given) is replayed through every location service of
@@ -19,7 +19,7 @@ struct DemoOptions {
   std::filesystem::path tourFolder;  // empty: the demo tour (app/DefaultTour.h)
   std::filesystem::path outputFolder = "out/demo";
   std::filesystem::path track;  // empty: the tour's demo track, if it names one
-  ScreenSize size;
+  ScreenOptions screen;
 };
 
 // Exit status as `scenario`'s: 0 every step passed, 1 a step failed, 2 bad

@@ -43,8 +43,8 @@ constexpr std::string_view kUsage =
     "as the tour wires them; the arrow keys turn the view, Escape goes back, F11 switches full screen.\n"
     "Without a display it plays the tour's demo offscreen instead (see promenade demo --help).\n"
     "\n"
-    "  tour-folder            default: the demo tour ($PROMENADE_TOURS/demo, the installed one, or tours/demo)\n"
-    "  --size WxH             the window's size in pixels (default: 1280x720)\n"
+    "  tour-folder            default: the demo tour ($PROMENADE_TOURS/demo, the installed one, or tours/demo)\n";
+constexpr std::string_view kOptionsUsage =
     "  --fullscreen           start full screen\n"
     "  --language L           fr, en, de, es or it (or FRENCH...): one the tour offers (default: the tour's)\n"
     "  --audience A           adult or child (default: adult)\n"
@@ -62,7 +62,7 @@ constexpr float kLongestFrame = 0.1f;  // a stall (a breakpoint, a dragged windo
 
 struct RunOptions {
   fs::path tourFolder;  // empty: the demo tour
-  ScreenSize size;
+  ScreenOptions screen;
   bool fullscreen = false;
   std::optional<Language> language;
   Audience audience = Audience::ADULT;
@@ -120,8 +120,8 @@ std::optional<LocationSettings> LocationNamed(std::string_view text) {
 
 // Reads the options; on a refusal `problem` says why.
 std::optional<RunOptions> Parse(int argc, char** argv, std::string& problem) {
-  const std::initializer_list<std::string_view> kValued = {"--size",  "--language", "--audience", "--location",
-                                                               "--speed", "--frames",   "--screenshot", "-o"};
+  const std::initializer_list<std::string_view> kValued = {"--size",  "--dpr",    "--safe-area", "--language", "--audience",
+                                                               "--location", "--speed", "--frames", "--screenshot", "-o"};
   RunOptions options;
   bool folderGiven = false;
   for (int i = 0; i < argc; ++i) {
@@ -136,10 +136,8 @@ std::optional<RunOptions> Parse(int argc, char** argv, std::string& problem) {
       problem = std::string(argument) + " takes " + expected + ", not \"" + std::string(value) + "\"";
       return std::nullopt;
     };
-    if (argument == "--size") {
-      auto size = ParseScreenSize(value);
-      if (!size) return refuse("<width>x<height> in pixels, from 1 to 8192");
-      options.size = *size;
+    if (ReadScreenOption(argument, value, options.screen, problem)) {
+      if (!problem.empty()) return std::nullopt;
     } else if (argument == "--fullscreen") {
       options.fullscreen = true;
     } else if (argument == "--language") {
@@ -176,6 +174,10 @@ std::optional<RunOptions> Parse(int argc, char** argv, std::string& problem) {
       return std::nullopt;
     }
     options.location->replaySpeed = *options.speed;
+  }
+  if (auto refused = ScreenOptionsProblem(options.screen)) {
+    problem = *refused;
+    return std::nullopt;
   }
   if (!options.screenshot.empty() && options.frames == 0) {
     problem = "--screenshot writes the last of a number of frames: give --frames N with it";
@@ -248,8 +250,8 @@ int Run(const RunOptions& options, const fs::path& tourFolder, std::ostream& err
   std::optional<engine::Window> window;
   try {
     window.emplace(engine::WindowOptions{.title = store.tour().name,
-                                         .width = options.size.width,
-                                         .height = options.size.height,
+                                         .width = options.screen.size.width,
+                                         .height = options.screen.size.height,
                                          .headless = std::nullopt,
                                          .vsync = true,
                                          .fullscreen = options.fullscreen});
@@ -258,6 +260,9 @@ int Run(const RunOptions& options, const fs::path& tourFolder, std::ostream& err
     return 1;
   }
   KeepGraphicsDriversLoaded();
+  const ScreenSize pixels = options.screen.Pixels(window->pixelRatio());
+  if (options.screen.devicePixelRatio) window->Resize(pixels.width, pixels.height);
+  options.screen.ApplyTo(world, window->pixelRatio());
   engine::Renderer renderer(world, *window);
   engine::geo::MapRenderer maps(world, renderer);  // before the UI, which draws over the map
   engine::ui::UIRenderer ui(world, renderer);
@@ -289,7 +294,7 @@ int RunOrDemo(const RunOptions& options, std::ostream& out, std::ostream& err) {
     err << "promenade run: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); playing the demo offscreen "
            "instead, into "
         << options.demoOutput.string() << "\n";
-    return RunDemo({.tourFolder = tourFolder, .outputFolder = options.demoOutput, .track = {}, .size = options.size}, out, err);
+    return RunDemo({.tourFolder = tourFolder, .outputFolder = options.demoOutput, .track = {}, .screen = options.screen}, out, err);
   }
   return Run(options, tourFolder, err);
 }
@@ -297,7 +302,8 @@ int RunOrDemo(const RunOptions& options, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 int RunTour(int argc, char** argv, std::ostream& out, std::ostream& err) {
-  return RunCommandLine("run", kUsage, argc, argv, out, err, Parse,
+  static const std::string usage = std::string(kUsage) + std::string(kScreenUsage) + std::string(kOptionsUsage);
+  return RunCommandLine("run", usage, argc, argv, out, err, Parse,
                         [&](const RunOptions& options) { return RunOrDemo(options, out, err); });
 }
 

@@ -20,28 +20,27 @@ namespace promenade {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: promenade scenario <tour-folder> <script.json> [-o <folder>] [--size <width>x<height>]\n"
+    "Usage: promenade scenario <tour-folder> <script.json> [-o <folder>] [screen options]\n"
     "\n"
     "Plays a script of inputs and checks against a tour, offscreen (docs/scenario.md).\n"
-    "  -o <folder>     where screenshots are written (default: the current folder)\n"
-    "  --size WxH      the screen size in pixels (default: 1280x720)\n";
+    "  -o <folder>            where screenshots are written (default: the current folder)\n";
 
 struct Arguments {
   std::filesystem::path tour, script, output = ".";
-  ScreenSize size;
+  ScreenOptions screen;
 };
 
-std::optional<Arguments> Parse(int argc, char** argv) {
+// Returns nothing with `problem` empty for arguments that make no sense, with it set for a value refused.
+std::optional<Arguments> Parse(int argc, char** argv, std::string& problem) {
   Arguments arguments;
   int positional = 0;
   for (int i = 2; i < argc; ++i) {
     std::string_view argument = argv[i];
     if ((argument == "-o" || argument == "--output") && i + 1 < argc) {
       arguments.output = argv[++i];
-    } else if (argument == "--size" && i + 1 < argc) {
-      auto size = ParseScreenSize(argv[++i]);
-      if (!size) return std::nullopt;
-      arguments.size = *size;
+    } else if (i + 1 < argc && ReadScreenOption(argument, argv[i + 1], arguments.screen, problem)) {
+      if (!problem.empty()) return std::nullopt;
+      ++i;
     } else if (!argument.starts_with("-") && positional < 2) {
       (positional++ == 0 ? arguments.tour : arguments.script) = argv[i];
     } else {
@@ -49,27 +48,35 @@ std::optional<Arguments> Parse(int argc, char** argv) {
     }
   }
   if (positional != 2) return std::nullopt;
+  if (auto refused = ScreenOptionsProblem(arguments.screen)) {
+    problem = *refused;
+    return std::nullopt;
+  }
   return arguments;
 }
 
 }  // namespace
 
 int RunScenarioCommand(int argc, char** argv) {
-  std::optional<Arguments> arguments = Parse(argc, argv);
+  std::string problem;
+  std::optional<Arguments> arguments = Parse(argc, argv, problem);
   if (!arguments) {
-    std::cerr << kUsage;
+    if (!problem.empty()) std::cerr << "promenade scenario: " << problem << "\n\n";
+    std::cerr << kUsage << kScreenUsage;
     return 2;
   }
   try {
     const engine::ScenarioScript script = engine::ScenarioScript::Load(arguments->script);
+    const ScreenSize pixels = arguments->screen.Pixels(1);
     engine::Window window(engine::WindowOptions{.title = "Promenade scenario",
-                                                .width = arguments->size.width,
-                                                .height = arguments->size.height,
+                                                .width = pixels.width,
+                                                .height = pixels.height,
                                                 .headless = true,
                                                 .vsync = false});
     KeepGraphicsDriversLoaded();
     engine::World world;
     engine::AssetStore::Of(world).SetStandardApp(StandardAppFolder());
+    arguments->screen.ApplyTo(world, 1);
     engine::ScenarioRunner runner(world, window, {.outputFolder = arguments->output, .out = &std::cout});
     if (auto error = runner.Open(arguments->tour)) {
       std::cerr << "promenade scenario: " << *error << "\n";

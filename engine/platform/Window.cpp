@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -104,6 +105,51 @@ class Window::SharedContexts : public WorkerContexts {
 
 thread_local int Window::SharedContexts::held = -1;
 
+// A colour and a depth buffer of any size, made and freed with the main
+// context current. It stays bound, as a window's own framebuffer is, for
+// code that draws straight into the frame.
+class Window::OffscreenFrame {
+ public:
+  OffscreenFrame(int width, int height) {
+    glGenFramebuffers(1, &_framebuffer);
+    glGenRenderbuffers(1, &_colour);
+    glGenRenderbuffers(1, &_depth);
+    Allocate(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depth);
+    glViewport(0, 0, width, height);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      Free();
+      throw GraphicsUnavailable("Window : the offscreen framebuffer is incomplete");
+    }
+  }
+  ~OffscreenFrame() { Free(); }
+  OffscreenFrame(const OffscreenFrame&) = delete;
+  OffscreenFrame& operator=(const OffscreenFrame&) = delete;
+
+  unsigned framebuffer() const { return _framebuffer; }
+
+  // The renderbuffers' contents are lost, as a resized window's are.
+  void Allocate(int width, int height) {
+    glBindRenderbuffer(GL_RENDERBUFFER, _colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, _depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  }
+
+ private:
+  void Free() {
+    glDeleteRenderbuffers(1, &_depth);
+    glDeleteRenderbuffers(1, &_colour);
+    glDeleteFramebuffers(1, &_framebuffer);
+  }
+
+  GLuint _framebuffer = 0, _colour = 0, _depth = 0;
+};
+
 bool Window::HasDisplay() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY"); }
 
 Window::Window(const WindowOptions& options) : _headless(options.headless.value_or(!HasDisplay())) {
@@ -137,7 +183,13 @@ Window::Window(const WindowOptions& options) : _headless(options.headless.value_
   SDL_GL_SetSwapInterval(options.vsync && !_headless ? 1 : 0);
   windowOpen = true;
   GraphicsDevice::ContextCreated();
-  ReadDrawableSize();
+  if (_headless) {
+    _width = options.width;
+    _height = options.height;
+    _offscreen = std::make_unique<OffscreenFrame>(_width, _height);
+  } else {
+    ReadDrawableSize();
+  }
   _sharedContexts = std::make_shared<SharedContexts>(_window, _context);
   if (!_sharedContexts->empty()) GraphicsDevice::SetWorkerContexts(_sharedContexts);
   if (options.fullscreen) SetFullscreen(true);
@@ -146,6 +198,7 @@ Window::Window(const WindowOptions& options) : _headless(options.headless.value_
 Window::~Window() {
   GraphicsDevice::SetWorkerContexts(nullptr);
   _sharedContexts->Close();  // waits for the workers to give theirs back
+  _offscreen.reset();
   GraphicsDevice::ContextLost();
   SDL_GL_MakeCurrent(_window, nullptr);
   SDL_GL_DeleteContext(_context);
@@ -154,7 +207,34 @@ Window::~Window() {
   windowOpen = false;
 }
 
-void Window::ReadDrawableSize() { SDL_GL_GetDrawableSize(_window, &_width, &_height); }
+void Window::ReadDrawableSize() {
+  if (!_headless) SDL_GL_GetDrawableSize(_window, &_width, &_height);
+}
+
+float Window::pixelRatio() const {
+  int windowWidth = 0, windowHeight = 0;
+  SDL_GetWindowSize(_window, &windowWidth, &windowHeight);
+  if (_headless || windowWidth <= 0 || _width <= 0) return 1;
+  return static_cast<float>(_width) / static_cast<float>(windowWidth);
+}
+
+bool Window::Resize(int width, int height) {
+  if (width < 1 || height < 1) return false;
+  if (_headless) {
+    _offscreen->Allocate(width, height);
+    _width = width;
+    _height = height;
+    return true;
+  }
+  if (_fullscreen) return false;
+  const float ratio = pixelRatio();
+  SDL_SetWindowSize(_window, static_cast<int>(std::lround(static_cast<float>(width) / ratio)),
+                    static_cast<int>(std::lround(static_cast<float>(height) / ratio)));
+  ReadDrawableSize();
+  return true;
+}
+
+unsigned Window::framebuffer() const { return _offscreen ? _offscreen->framebuffer() : 0; }
 
 bool Window::PumpEvents(Input* input) {
   int windowWidth = 0, windowHeight = 0;

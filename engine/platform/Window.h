@@ -3,6 +3,8 @@
 // draw into SDL's offscreen driver (EGL on Mesa's llvmpipe), chosen by default
 // when there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set); an
 // SDL_VIDEODRIVER set in the environment still wins. One window at a time.
+// Headless, frames are drawn into a framebuffer of the window's own, which
+// can take any size (the offscreen driver's surface keeps its first size).
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -44,6 +46,15 @@ class Window {
   // The drawable's size in pixels.
   int width() const { return _width; }
   int height() const { return _height; }
+  // Pixels per window coordinate as the platform reports it (2 on a display
+  // that draws two pixels a point); 1 headless or where it says nothing.
+  float pixelRatio() const;
+  // Sets the drawable's size in pixels (a shown window's size follows once
+  // the platform has done it). False when refused.
+  bool Resize(int width, int height);
+  // The OpenGL framebuffer frames are drawn into: 0, the window's own, unless
+  // headless.
+  unsigned framebuffer() const;
 
   // Handles the waiting events: input goes to input (when given), size changes
   // update width() and height(). False once the user asked to quit.
@@ -58,11 +69,13 @@ class Window {
 
  private:
   class SharedContexts;
+  class OffscreenFrame;
 
   void ReadDrawableSize();
 
   SDL_Window* _window = nullptr;
   std::shared_ptr<SharedContexts> _sharedContexts;
+  std::unique_ptr<OffscreenFrame> _offscreen;  // headless only
   void* _context = nullptr;
   bool _headless;
   bool _quit = false;

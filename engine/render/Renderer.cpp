@@ -54,6 +54,9 @@ Renderer::Renderer(World& world, Window& window)
   _blackCube = SolidTexture(GL_TEXTURE_CUBE_MAP, 0);
   _sortedCameras.reserve(16);
   Screen::Of(world).SetSize(window.width(), window.height());
+  // A window resized between frames resizes the screen before anything of
+  // the frame reads it, so every layout follows in the same frame.
+  _sizeHook = world.AddFrameHook(FramePhase::Input, [this] { FollowWindowSize(); });
   _hook = world.AddFrameHook(FramePhase::Render, [this] {
     DrawFrame();
     _window.Present();
@@ -62,6 +65,7 @@ Renderer::Renderer(World& world, Window& window)
 
 Renderer::~Renderer() {
   _world.RemoveFrameHook(_hook);
+  _world.RemoveFrameHook(_sizeHook);
   DeleteTexture(_white);
   DeleteTexture(_black);
   DeleteTexture(_blackCube);
@@ -76,12 +80,14 @@ void Renderer::RemoveOverlay(OverlayId id) {
   std::erase_if(_overlays, [&](const Overlay& overlay) { return overlay.id == id; });
 }
 
+void Renderer::FollowWindowSize() { Screen::Of(_world).SetSize(_window.width(), _window.height()); }
+
 void Renderer::DrawFrame() {
   const int width = _window.width(), height = _window.height();
-  Screen::Of(_world).SetSize(width, height);
+  FollowWindowSize();
   _drawCalls = 0;
   _cullState = _blendState = _frontFaceState = -1;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, _window.framebuffer());
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -243,7 +249,7 @@ void Renderer::SetBlending(bool blend) {
 
 Image Renderer::ReadPixels(int x, int y, int width, int height) const {
   Image rgba(width, height, 4);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, _window.framebuffer());
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.pixels.data());
   // The frame's alpha says nothing to a viewer of the picture.
@@ -255,7 +261,7 @@ Image Renderer::ReadPixels(int x, int y, int width, int height) const {
 
 Color Renderer::ReadPixel(int x, int y) const {
   std::uint8_t pixel[4] = {};
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, _window.framebuffer());
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
   return {pixel[0] / 255.0f, pixel[1] / 255.0f, pixel[2] / 255.0f, pixel[3] / 255.0f};

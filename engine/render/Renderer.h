@@ -59,6 +59,7 @@ class Renderer {
  private:
   enum class Fallback { White, Black, BlackCube };
 
+  void FollowWindowSize();
   void DrawCamera(Camera& camera);
   void BindTextures(Material& material);
   void SetCulling(bool cull);
@@ -69,7 +70,7 @@ class Renderer {
   World& _world;
   Window& _window;
   TextureLoader& _loader;
-  World::HookId _hook;
+  World::HookId _hook, _sizeHook;
   std::vector<Camera*> _sortedCameras;
   struct Overlay {
     OverlayId id;

@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/Screen.h"
 #include "engine/render/TextureLoader.h"
 #include "engine/scenario/SceneReferences.h"
 #include "engine/ui/Canvas.h"
@@ -184,7 +185,29 @@ void ScenarioRunner::RunStep(const ScenarioStep& step, float frameStep) {
       return Expect(step);
     case Kind::ExpectLog:
       return ExpectLog(step);
+    case Kind::Screen:
+      ChangeScreen(step);
+      return Frames(1, frameStep);
   }
+}
+
+// As a phone turned or a window resized: the window's drawable takes the
+// new size, and the layouts follow at once.
+void ScenarioRunner::ChangeScreen(const ScenarioStep& step) {
+  Screen& screen = Screen::Of(_world);
+  const float was = screen.devicePixelRatio();
+  const float ratio = step.devicePixelRatio.value_or(was);
+  const Vector2 units = step.screenSize.value_or(Vector2(screen.width(), screen.height()) / was);
+  const ScreenInsets& pixels = screen.safeAreaInsets();
+  const ScreenInsets insets = step.safeArea.value_or(ScreenInsets{pixels.top / was, pixels.right / was,
+                                                                  pixels.bottom / was, pixels.left / was});
+  const int width = static_cast<int>(std::lround(units.x * ratio)), height = static_cast<int>(std::lround(units.y * ratio));
+  if (width < 1 || height < 1 || width > 8192 || height > 8192 || !_window.Resize(width, height))
+    throw StepFailure{"the window cannot be " + std::to_string(width) + " x " + std::to_string(height) +
+                      " pixels (1 to 8192 a side)"};
+  screen.SetDevicePixelRatio(ratio);
+  screen.SetSafeAreaInsets({insets.top * ratio, insets.right * ratio, insets.bottom * ratio, insets.left * ratio});
+  screen.SetSize(_window.width(), _window.height());
 }
 
 void ScenarioRunner::Frames(int count, float frameStep) {

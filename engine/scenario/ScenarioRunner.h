@@ -77,6 +77,7 @@ class ScenarioRunner {
   void Expect(const ScenarioStep& step);
   void ExpectLog(const ScenarioStep& step);
   void Screenshot(const ScenarioStep& step);
+  void ChangeScreen(const ScenarioStep& step);
   void Report(const ScenarioStep& step, Json line);
   void Fail(const ScenarioStep& step, Json details);
 

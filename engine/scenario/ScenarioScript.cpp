@@ -1,5 +1,6 @@
 #include "engine/scenario/ScenarioScript.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -14,7 +15,9 @@ namespace {
 
 constexpr const char* kActions =
     "frames, seconds, pointerDown, pointerMove, pointerUp, tap, drag, wheel, key, gyroscope, location, replayTrack, call, "
-    "set, screenshot, dump, expect, expectLog";
+    "set, screenshot, dump, expect, expectLog, screen";
+constexpr double kLargestSide = 8192;
+constexpr double kLargestRatio = 8;
 
 // A relative file path that stays inside the folder it is read from.
 bool InsideFolder(const std::string& name) {
@@ -226,8 +229,33 @@ class StepReader {
       step.prefix = json.contains("prefix");
       step.message = String(json[step.prefix ? "prefix" : "message"], path + (step.prefix ? "/prefix" : "/message"));
       step.level = Level(json, path);
+    } else if (action == "screen") {
+      ReadScreen(step, json, path);
     } else {
       Fail("/" + action, "unknown action \"" + action + "\"; expected one of " + kActions);
+    }
+  }
+
+  void ReadScreen(ScenarioStep& step, const Json& json, const std::string& path) const {
+    step.kind = ScenarioStep::Kind::Screen;
+    Object(json, path, {"size", "dpr", "safeArea"});
+    if (json.empty()) Fail(path, "expected one of \"size\", \"dpr\" and \"safeArea\" at least");
+    if (json.contains("size")) {
+      std::vector<float> size = Numbers(json["size"], path + "/size", 2, 2, "[width, height] in device-independent units");
+      if (!(size[0] >= 1 && size[1] >= 1 && size[0] <= kLargestSide && size[1] <= kLargestSide))
+        Fail(path + "/size", "expected a width and a height from 1 to 8192", &json["size"]);
+      step.screenSize = Vector2(size[0], size[1]);
+    }
+    if (json.contains("dpr")) {
+      const double ratio = Number(json["dpr"], path + "/dpr");
+      if (!(ratio > 0 && ratio <= kLargestRatio)) Fail(path + "/dpr", "expected pixels per unit above 0, at most 8", &json["dpr"]);
+      step.devicePixelRatio = static_cast<float>(ratio);
+    }
+    if (json.contains("safeArea")) {
+      std::vector<float> insets = Numbers(json["safeArea"], path + "/safeArea", 4, 4, "[top, right, bottom, left] insets in units");
+      if (std::any_of(insets.begin(), insets.end(), [](float inset) { return inset < 0; }))
+        Fail(path + "/safeArea", "expected insets from 0", &json["safeArea"]);
+      step.safeArea = ScreenInsets{insets[0], insets[1], insets[2], insets[3]};
     }
   }
 

@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/reflect/Json.h"
+#include "engine/render/Screen.h"
 
 namespace engine {
 
@@ -56,6 +57,7 @@ struct ScenarioStep {
     Dump,
     Expect,
     ExpectLog,
+    Screen,
   };
 
   Kind kind = Kind::Label;
@@ -79,6 +81,10 @@ struct ScenarioStep {
   std::optional<LogLevel> level;
   std::string message;
   bool prefix = false;
+  // Screen, in device-independent units; what is not given stays as it is.
+  std::optional<Vector2> screenSize;
+  std::optional<float> devicePixelRatio;
+  std::optional<ScreenInsets> safeArea;
 };
 
 struct ScenarioScript {

@@ -47,7 +47,8 @@ void Canvas::LayOut(const Vector2& screenSize) {
   Camera* camera = eventCamera();
   Vector2 covered = camera ? camera->pixelRect().size() : screenSize;
   auto* scaler = GetComponent<CanvasScaler>();
-  float scale = scaler && scaler->enabled() ? scaler->ScaleFor(covered) : 1.0f;
+  const float ratio = Screen::Of(world()).devicePixelRatio();
+  float scale = scaler && scaler->enabled() ? scaler->ScaleFor(covered, ratio) : 1.0f;
   _scaleFactor = scale > 0 ? scale : 1.0f;
   rect->SetAnchorMin({0, 0});
   rect->SetAnchorMax({0, 0});

@@ -6,8 +6,9 @@
 
 namespace engine::ui {
 
-float CanvasScaler::ScaleFor(const Vector2& screenSize) const {
+float CanvasScaler::ScaleFor(const Vector2& screenSize, float devicePixelRatio) const {
   if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor;
+  if (uiScaleMode == ScaleMode::ConstantPhysicalSize) return devicePixelRatio * scaleFactor;
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenSize.x <= 0 || screenSize.y <= 0) return 1;
   float byWidth = screenSize.x / referenceResolution.x;
   float byHeight = screenSize.y / referenceResolution.y;
@@ -27,7 +28,7 @@ float CanvasScaler::ScaleFor(const Vector2& screenSize) const {
 
 }  // namespace engine::ui
 
-REFLECT_ENUM(engine::ui::CanvasScaler::ScaleMode, ConstantPixelSize, ScaleWithScreenSize);
+REFLECT_ENUM(engine::ui::CanvasScaler::ScaleMode, ConstantPixelSize, ScaleWithScreenSize, ConstantPhysicalSize);
 REFLECT_ENUM(engine::ui::CanvasScaler::ScreenMatchMode, MatchWidthOrHeight, Expand, Shrink);
 REFLECT_CLASS(engine::ui::CanvasScaler, engine::Component)
     .field("uiScaleMode", &engine::ui::CanvasScaler::uiScaleMode)

@@ -12,7 +12,7 @@ namespace engine::ui {
 namespace {
 bool SameSettings(const TextSettings& a, const TextSettings& b) {
   return a.fontSize == b.fontSize && a.alignment == b.alignment && a.wrap == b.wrap && a.truncate == b.truncate &&
-         a.lineSpacing == b.lineSpacing;
+         a.lineSpacing == b.lineSpacing && a.ellipsis == b.ellipsis;
 }
 }  // namespace
 
@@ -22,7 +22,7 @@ Font& Text::font() const { return _font ? *_font : Font::Default(world()); }
 
 TextSettings Text::Settings() const {
   return {static_cast<float>(_fontSize), alignment, horizontalOverflow == HorizontalWrapMode::Wrap,
-          verticalOverflow == VerticalWrapMode::Truncate, lineSpacing};
+          verticalOverflow == VerticalWrapMode::Truncate, lineSpacing, ellipsis};
 }
 
 const TextLayout& Text::Cached(Cache& cache, const TextSettings& settings, const Rect& area) const {
@@ -63,12 +63,14 @@ float Text::preferredWidth() const {
   TextSettings settings = Settings();
   settings.wrap = false;
   settings.truncate = false;
+  settings.ellipsis = false;
   return Cached(_oneLine, settings, Rect()).width;
 }
 
 float Text::preferredHeight() const {
   TextSettings settings = Settings();
   settings.truncate = false;
+  settings.ellipsis = false;
   RectTransform* rect = rectTransform();
   float width = rect ? rect->rect().width : std::numeric_limits<float>::infinity();
   return Cached(_wrapped, settings, Rect{0, 0, width, 0}).height;
@@ -88,4 +90,5 @@ REFLECT_CLASS(engine::ui::Text, engine::ui::Graphic)
     .field("horizontalOverflow", &engine::ui::Text::horizontalOverflow)
     .field("verticalOverflow", &engine::ui::Text::verticalOverflow)
     .field("lineSpacing", &engine::ui::Text::lineSpacing)
+    .field("ellipsis", &engine::ui::Text::ellipsis)
     .method("SetText", &engine::ui::Text::SetText);

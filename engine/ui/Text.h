@@ -33,6 +33,8 @@ class Text : public Graphic, public ILayoutElement {
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
   VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
   float lineSpacing = 1;
+  // Where the text is cut, its last line shown ends in "…" within the rectangle.
+  bool ellipsis = false;
 
   // The lines as drawn in the rectangle now.
   const TextLayout& layout() const;

@@ -1,7 +1,8 @@
 #pragma once
 // Lays text out in a rectangle: shapes each paragraph with the font, wraps
 // lines at spaces (a word longer than a line is broken between letters),
-// and aligns the lines. Positions are in the rectangle's space, y up.
+// shortens cut lines with an ellipsis when asked, and aligns the lines.
+// Positions are in the rectangle's space, y up.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -19,6 +20,9 @@ struct TextSettings {
   bool wrap = true;      // lines wider than the rectangle wrap
   bool truncate = true;  // lines below the rectangle are dropped (the first line always stays)
   float lineSpacing = 1;
+  // Where the text is cut (a line wider than the rectangle, or lines dropped
+  // below it), the last line shown ends in an ellipsis, within the rectangle.
+  bool ellipsis = false;
 };
 
 struct TextLayout {

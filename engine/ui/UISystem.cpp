@@ -10,9 +10,16 @@
 namespace engine::ui {
 
 UISystem::UISystem(World& world)
-    : _world(world), _renderHook(world.AddFrameHook(FramePhase::Render, [this] { UpdateLayout(); })) {}
+    : _world(world),
+      _renderHook(world.AddFrameHook(FramePhase::Render, [this] { UpdateLayout(); })),
+      _screen(Screen::Of(world)),
+      _screenChanged(_screen.changed.Add([this] { UpdateLayout(); })) {}
 
-UISystem::~UISystem() { _world.RemoveFrameHook(_renderHook); }
+// The screen, made before this, is dropped after it.
+UISystem::~UISystem() {
+  _world.RemoveFrameHook(_renderHook);
+  _screen.changed.Remove(_screenChanged);
+}
 
 UISystem& UISystem::Of(World& world) { return world.State<UISystem>(); }
 
@@ -26,8 +33,7 @@ std::vector<Canvas*> UISystem::RootCanvases() const {
 }
 
 void UISystem::UpdateLayout() {
-  const Screen& screen = Screen::Of(_world);
-  Vector2 size(static_cast<float>(screen.width()), static_cast<float>(screen.height()));
+  Vector2 size(static_cast<float>(_screen.width()), static_cast<float>(_screen.height()));
   for (Canvas* canvas : RootCanvases()) {
     canvas->LayOut(size);
     if (RectTransform* rect = canvas->rectTransform()) LayoutUtility::ForceRebuildLayoutImmediate(*rect);

@@ -23,14 +23,21 @@ TEST(RunCommand, ShowsTheStartSceneOfATourForTheFramesAsked) {
   // Under the sanitizers the GL driver's leftovers at exit come from libraries
   // unloaded by then, which the leak checker can neither name nor suppress.
   setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-  auto result = RunPromenade({"run", TourFolder::Fixture("views").string(), "--frames", "30", "--size", "960x720", "--screenshot", picture.string()},
-                             scratch.path());
-  if (result.err.find("cannot open a window") != std::string::npos)
-    GTEST_SKIP() << "no offscreen OpenGL ES here: " << result.err;
-  EXPECT_EQ(result.exitCode, 0) << result.err;
-  engine::Image frame = engine::LoadImageFile(picture);
-  EXPECT_EQ(frame.width, 960);
-  EXPECT_EQ(frame.height, 720);
+  // The size is in device-independent units: at 2 pixels a unit, half as many.
+  const std::vector<std::string> screens[] = {{"--size", "960x720"}, {"--size", "480x360", "--dpr", "2", "--safe-area", "10,0,0,0"}};
+  for (const auto& screen : screens) {
+    SCOPED_TRACE(screen[1]);
+    std::vector<std::string> arguments = {"run", TourFolder::Fixture("views").string(), "--frames", "30", "--screenshot",
+                                          picture.string()};
+    arguments.insert(arguments.end(), screen.begin(), screen.end());
+    auto result = RunPromenade(arguments, scratch.path());
+    if (result.err.find("cannot open a window") != std::string::npos)
+      GTEST_SKIP() << "no offscreen OpenGL ES here: " << result.err;
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    engine::Image frame = engine::LoadImageFile(picture);
+    EXPECT_EQ(frame.width, 960);
+    EXPECT_EQ(frame.height, 720);
+  }
 }
 
 TEST(RunCommand, RefusesWhatItCannotRun) {
@@ -46,7 +53,7 @@ TEST(RunCommand, HelpListsEveryOption) {
   ScratchFolder scratch("promenade-run-help");
   auto result = RunPromenade({"run", "--help"}, scratch.path());
   EXPECT_EQ(result.exitCode, 0);
-  for (const char* option : {"tour-folder", "--size WxH", "--fullscreen", "--language", "--audience", "--location",
+  for (const char* option : {"tour-folder", "--size WxH", "--dpr N", "--safe-area T,R,B,L", "--fullscreen", "--language", "--audience", "--location",
                              "gpsd[:HOST[:PORT]]", "track:FILE", "none", "--speed", "--frames", "--screenshot", "-o DIR",
                              "arrow keys", "Escape", "F11"})
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
@@ -60,7 +67,13 @@ TEST(RunCommand, RefusesBadOptionsSayingWhy) {
     const char* message;
   };
   const Refusal refusals[] = {
-      {{views, "--size", "1280"}, "--size takes <width>x<height> in pixels, from 1 to 8192, not \"1280\""},
+      {{views, "--size", "1280"}, "--size takes <width>x<height>, each from 1 to 8192, not \"1280\""},
+      {{views, "--dpr", "0"}, "--dpr takes a number of pixels per unit above 0, at most 8, not \"0\""},
+      {{views, "--dpr", "2,5"}, "--dpr takes a number of pixels per unit above 0, at most 8"},
+      {{views, "--size", "4000x100", "--dpr", "3"}, "--size times --dpr makes 12000x300 pixels, more than 8192 a side"},
+      {{views, "--safe-area", "24,0,16"}, "--safe-area takes TOP,RIGHT,BOTTOM,LEFT, four numbers of units from 0"},
+      {{views, "--safe-area", "24,0,16,0,1"}, "--safe-area takes TOP,RIGHT,BOTTOM,LEFT"},
+      {{views, "--safe-area", "24,-1,16,0"}, "--safe-area takes TOP,RIGHT,BOTTOM,LEFT"},
       {{views, "--language", "klingon"}, "--language takes fr, en, de, es or it, not \"klingon\""},
       {{views, "--audience", "teen"}, "--audience takes adult or child"},
       {{views, "--location", "wifi"}, "--location takes gpsd[:HOST[:PORT]], track:FILE or none"},

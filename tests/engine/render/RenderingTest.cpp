@@ -11,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureLoader.h"
@@ -220,6 +221,30 @@ TEST_F(RenderingTest, ScreenshotIsWrittenAsPngAndReadsBack) {
   ASSERT_EQ(shot.height, kSize);
   EXPECT_THAT(engine::ReadBlock(shot, kSize / 2, kSize / 2, 1, 1).front(), LooksLike(kFaceColors[kRight]));
   EXPECT_THAT(engine::ReadBlock(shot, kSize / 8, kSize * 7 / 8, 1, 1).front(), LooksLike(kTopLeft));
+  std::filesystem::remove(path);
+}
+
+TEST_F(RenderingTest, AResizedOffscreenWindowDrawsItsWholeNewSizeAndTheScreenFollowsBeforeTheFrame) {
+  constexpr int kWide = 96, kTall = 160;
+  ViewCamera(0, 0).SetBackgroundColor(Color::red());
+  ASSERT_TRUE(window->Resize(kWide, kTall));
+  struct Restore {
+    engine::Window& window;
+    ~Restore() { window.Resize(kSize, kSize); }
+  } restore{*window};
+  int sizeSeenByUpdate = 0;
+  world.AddFrameHook(engine::FramePhase::Async, [&] { sizeSeenByUpdate = engine::Screen::Of(world).height(); });
+
+  Step();
+
+  EXPECT_EQ(sizeSeenByUpdate, kTall);
+  EXPECT_EQ(engine::Screen::Of(world).width(), kWide);
+  EXPECT_THAT(renderer->ReadPixel(kWide - 2, kTall - 2), LooksLike(Color::red()));
+  const auto path = std::filesystem::path(testing::TempDir()) / "render-resized.png";
+  renderer->SaveScreenshot(path);
+  engine::Image shot = engine::LoadImageFile(path);
+  EXPECT_EQ(shot.width, kWide);
+  EXPECT_EQ(shot.height, kTall);
   std::filesystem::remove(path);
 }
 

@@ -21,6 +21,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -83,6 +84,10 @@ class ScenarioRunnerTest : public ::testing::Test {
     auto problem = runner->Open(std::filesystem::path(PROMENADE_SOURCE_DIR) / tour);
     ASSERT_FALSE(problem) << *problem;
     if (auto* statue = world.Find("Statue")) probe = &statue->AddComponent<ScenarioProbe>();
+  }
+  // The window is shared by every test: a screen step must not carry over.
+  void TearDown() override {
+    if (window) window->Resize(kWidth, kHeight);
   }
 
   engine::ScenarioResult Play(std::string_view steps) {
@@ -271,6 +276,38 @@ TEST_F(ScenarioRunnerTest, AScreenshotShowsTheSceneAndItsCanvas) {
   };
   EXPECT_EQ(pixel(kWidth / 2, kHeight / 2 - 40), (std::vector<int>{0xe0, 0xa0, 0x30}));  // the button
   EXPECT_EQ(pixel(5, 5), (std::vector<int>{0x20, 0x40, 0x60}));                          // the camera's background
+}
+
+TEST_F(ScenarioRunnerTest, AScreenStepTurnsThePhoneAndTheLayoutFollowsAtOnce) {
+  engine::Screen& screen = engine::Screen::Of(world);
+  auto labelTop = [&] {
+    return world.Find("Canvas/Label")->GetComponent<engine::ui::RectTransform>()->GetWorldCorners()[1].y;
+  };
+  auto result = Play(R"([{"screen": {"size": [120, 200], "dpr": 2, "safeArea": [12, 0, 8, 0]}},
+                         {"screenshot": "portrait.png"}])");
+  ASSERT_TRUE(result.passed()) << out.str();
+  EXPECT_EQ(window->width(), 240);
+  EXPECT_EQ(window->height(), 400);
+  EXPECT_EQ(screen.devicePixelRatio(), 2);
+  EXPECT_EQ(screen.safeArea(), (engine::Rect{0, 16, 240, 400 - 24 - 16}));
+  EXPECT_FLOAT_EQ(labelTop(), 400);
+  engine::Image portrait = engine::LoadImageFile(output.path() / "portrait.png");
+  EXPECT_EQ(portrait.width, 240);
+  EXPECT_EQ(portrait.height, 400);
+
+  // Turned: what the step leaves out stays, in units.
+  result = Play(R"([{"screen": {"size": [200, 120]}}])");
+  ASSERT_TRUE(result.passed()) << out.str();
+  EXPECT_EQ(screen.width(), 400);
+  EXPECT_EQ(screen.height(), 240);
+  EXPECT_EQ(screen.devicePixelRatio(), 2);
+  EXPECT_EQ(screen.safeAreaInsets(), (engine::ScreenInsets{24, 0, 16, 0}));
+  EXPECT_FLOAT_EQ(labelTop(), 240);
+
+  result = Play(R"([{"screen": {"size": [8000, 100], "dpr": 2}}])");
+  EXPECT_EQ(result.failures, 1u);
+  EXPECT_NE(out.str().find("the window cannot be 16000 x 200 pixels (1 to 8192 a side)"), std::string::npos) << out.str();
+  EXPECT_EQ(screen.width(), 400);
 }
 
 TEST_F(ScenarioRunnerTest, AScreenshotShowsPicturesFirstDrawnInItDecoded) {

@@ -36,12 +36,12 @@ TEST(ScenarioScriptTest, MalformedScriptsNameTheStepAndThePath) {
       {R"({"steps": [{"frames": 1}, 3]})", "step 1: /steps/1: expected a step object {\"<action>\": ...}, found the number 3"},
       {R"({"steps": [{}]})",
        "step 0: /steps/0: expected one action: frames, seconds, pointerDown, pointerMove, pointerUp, tap, drag, wheel, key, "
-       "gyroscope, location, replayTrack, call, set, screenshot, dump, expect, expectLog"},
+       "gyroscope, location, replayTrack, call, set, screenshot, dump, expect, expectLog, screen"},
       {R"({"steps": [{"frames": 1, "tap": {"at": [0, 0]}}]})",
        "step 0: /steps/0/tap: a step has one action; this one has \"frames\" and \"tap\""},
       {R"({"steps": [{"tapp": {}}]})",
        "step 0: /steps/0/tapp: unknown action \"tapp\"; expected one of frames, seconds, pointerDown, pointerMove, pointerUp, "
-       "tap, drag, wheel, key, gyroscope, location, replayTrack, call, set, screenshot, dump, expect, expectLog"},
+       "tap, drag, wheel, key, gyroscope, location, replayTrack, call, set, screenshot, dump, expect, expectLog, screen"},
       {R"({"steps": [{"frames": -1}]})", "step 0: /steps/0/frames: expected a whole number from 0, found the number -1"},
       {R"({"steps": [{"frames": 2.5}]})", "step 0: /steps/0/frames: expected a whole number from 0, found the number 2.5"},
       {R"({"steps": [{"frames": 1}, {"tap": {"at": [1]}}]})",
@@ -75,6 +75,17 @@ TEST(ScenarioScriptTest, MalformedScriptsNameTheStepAndThePath) {
       {R"({"steps": [{"expectLog": {"message": "a", "level": "fatal"}}]})",
        "step 0: /steps/0/expectLog/level: expected info, warning, error or exception, found the string \"fatal\""},
       {R"({"steps": [{"label": 5}]})", "step 0: /steps/0/label: expected a string, found the number 5"},
+      {R"({"steps": [{"screen": {}}]})", "step 0: /steps/0/screen: expected one of \"size\", \"dpr\" and \"safeArea\" at least"},
+      {R"({"steps": [{"screen": {"size": [412, 0]}}]})",
+       "step 0: /steps/0/screen/size: expected a width and a height from 1 to 8192, found a list"},
+      {R"({"steps": [{"screen": {"dpr": 0}}]})",
+       "step 0: /steps/0/screen/dpr: expected pixels per unit above 0, at most 8, found the number 0"},
+      {R"({"steps": [{"screen": {"safeArea": [24, 0, 16]}}]})",
+       "step 0: /steps/0/screen/safeArea: expected [top, right, bottom, left] insets in units, found a list"},
+      {R"({"steps": [{"screen": {"safeArea": [24, 0, -1, 0]}}]})",
+       "step 0: /steps/0/screen/safeArea: expected insets from 0, found a list"},
+      {R"({"steps": [{"screen": {"orientation": "landscape"}}]})",
+       "step 0: /steps/0/screen/orientation: unknown key \"orientation\"; expected size, dpr, safeArea"},
   };
   for (const Case& test : cases) EXPECT_EQ(ErrorOf(test.script), test.error) << test.script;
 }
@@ -86,10 +97,12 @@ TEST(ScenarioScriptTest, StepsReadAsWritten) {
       {"label": "press", "tap": {"at": {"$object": "Canvas/Visit"}, "button": 1}},
       {"drag": {"from": [0, 0], "to": [10, 0]}},
       {"gyroscope": [0, 0, 0, 1]},
-      {"expectLog": {"prefix": "Tour", "level": "warning"}}]})"));
+      {"expectLog": {"prefix": "Tour", "level": "warning"}},
+      {"screen": {"size": [412, 915], "dpr": 2.625, "safeArea": [24, 0, 16, 0]}},
+      {"screen": {"dpr": 3}}]})"));
 
   EXPECT_FLOAT_EQ(script.frameStep, 0.02f);
-  ASSERT_EQ(script.steps.size(), 6u);
+  ASSERT_EQ(script.steps.size(), 8u);
   EXPECT_EQ(script.steps[0].kind, Kind::Label);
   EXPECT_EQ(script.steps[1].kind, Kind::Frames);
   EXPECT_EQ(script.steps[1].frames, 50);
@@ -102,6 +115,12 @@ TEST(ScenarioScriptTest, StepsReadAsWritten) {
   EXPECT_EQ(script.steps[4].kind, Kind::Gyroscope);
   EXPECT_TRUE(script.steps[5].prefix);
   EXPECT_EQ(script.steps[5].level, engine::LogLevel::Warning);
+  EXPECT_EQ(script.steps[6].kind, Kind::Screen);
+  EXPECT_EQ(script.steps[6].screenSize, engine::Vector2(412, 915));
+  EXPECT_EQ(script.steps[6].devicePixelRatio, 2.625f);
+  EXPECT_EQ(script.steps[6].safeArea, (engine::ScreenInsets{24, 0, 16, 0}));
+  EXPECT_FALSE(script.steps[7].screenSize);  // kept as it is
+  EXPECT_FALSE(script.steps[7].safeArea);
 }
 
 TEST(ScenarioScriptTest, ErrorsInAFileNameItsLine) {

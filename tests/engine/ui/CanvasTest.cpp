@@ -47,6 +47,52 @@ TEST_F(CanvasTest, ScalerFitsTheReferenceResolutionToTheScreen) {
   }
 }
 
+TEST_F(CanvasTest, ConstantPhysicalSizeMakesCanvasUnitsDeviceIndependent) {
+  auto& scaler = canvas->gameObject().AddComponent<CanvasScaler>();
+  scaler.uiScaleMode = CanvasScaler::ScaleMode::ConstantPhysicalSize;
+  const struct {
+    Vector2 pixels;
+    float ratio, factor;
+    Vector2 canvasSize;
+  } cases[] = {
+      {{1082, 2402}, 2.625f, 1, {412.19f, 915.05f}},  // a phone, portrait
+      {{2402, 1082}, 2.625f, 1, {915.05f, 412.19f}},  // and turned
+      {{1280, 720}, 1, 1, {1280, 720}},               // a desktop window
+      {{1280, 720}, 2, 1.25f, {512, 288}},            // a larger type on a dense screen
+  };
+  engine::Screen& screen = engine::Screen::Of(world);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pixels.x << "x" << c.pixels.y << " at " << c.ratio << ", factor " << c.factor);
+    scaler.scaleFactor = c.factor;
+    screen.SetDevicePixelRatio(c.ratio);
+    screen.SetSize(static_cast<int>(c.pixels.x), static_cast<int>(c.pixels.y));
+    LayOut();
+    EXPECT_NEAR(canvas->scaleFactor(), c.ratio * c.factor, 1e-5);
+    EXPECT_NEAR(canvasRect->rect().width, c.canvasSize.x, 0.01);
+    EXPECT_NEAR(canvasRect->rect().height, c.canvasSize.y, 0.01);
+  }
+}
+
+// A turned phone or a resized window: every canvas takes the new screen
+// before anything else of the frame reads its rectangles.
+TEST_F(CanvasTest, EveryCanvasFollowsAChangeOfTheScreenAtOnce) {
+  engine::GameObject& second = world.CreateGameObject("Second canvas");
+  auto& secondRect = second.AddComponent<engine::ui::RectTransform>();
+  second.AddComponent<engine::ui::Canvas>();
+  auto& scaler = second.AddComponent<CanvasScaler>();
+  scaler.uiScaleMode = CanvasScaler::ScaleMode::ConstantPhysicalSize;
+  auto& corner = Rect("Corner", {0, 0}, {10, 10});
+  corner.SetAnchorMin({1, 1});
+  corner.SetAnchorMax({1, 1});
+  engine::Screen& screen = engine::Screen::Of(world);
+
+  screen.SetSize(600, 800);
+  EXPECT_EQ(Vector2(corner.position()), Vector2(600, 800)) << "without a layout pass";
+  EXPECT_EQ(secondRect.rect().size(), Vector2(600, 800));
+  screen.SetDevicePixelRatio(2);
+  EXPECT_EQ(secondRect.rect().size(), Vector2(300, 400));
+}
+
 TEST_F(CanvasTest, WorldPositionsOnAnOverlayCanvasAreScreenPixels) {
   auto& scaler = canvas->gameObject().AddComponent<CanvasScaler>();
   scaler.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "engine/ui/Font.h"
@@ -68,6 +69,71 @@ TEST_F(TextTest, LinesWrapAtSpacesAndALongWordBreaksBetweenLetters) {
   unwrapped.horizontalOverflow = Text::HorizontalWrapMode::Overflow;
   EXPECT_EQ(unwrapped.layout().lines.size(), 1u);
   EXPECT_EQ(Label("Ligne un\nLigne deux", {1000, 200}).layout().lines.size(), 2u);
+}
+
+// Long titles at phone widths: a line starts after a space, never inside a
+// word that would fit on a line of its own.
+TEST_F(TextTest, TitlesWrapBetweenWordsAtEveryWidth) {
+  const std::string titles[] = {"Fontaine des Quatre-Saisons", "Église Saint-Aure-des-Remparts",
+                                "Halle au blé et marché couvert de la place", "Ancien hôtel de ville (XVIIe siècle)"};
+  for (const std::string& title : titles) {
+    for (float width = 60; width <= 400; width += 17) {
+      SCOPED_TRACE(testing::Message() << title << " at " << width);
+      Text& label = Label(title, {width, 1000});
+      const auto& layout = label.layout();
+      for (const auto& line : layout.lines) {
+        EXPECT_LE(line.width, width + 1e-3);
+        const std::size_t start = layout.glyphs[line.firstGlyph].byteOffset;
+        if (start == 0 || title[start - 1] == ' ') continue;
+        // Inside a word: only one too long for a whole line.
+        const std::size_t wordStart = title.rfind(' ', start) == std::string::npos ? 0 : title.rfind(' ', start) + 1;
+        const std::string word = title.substr(wordStart, title.find(' ', start) - wordStart);
+        EXPECT_GT(Label(word, {1000, 40}).preferredWidth(), width) << "broke \"" << word << "\"";
+      }
+      label.gameObject().SetActive(false);
+    }
+  }
+}
+
+TEST_F(TextTest, ACutTextEndsInAnEllipsisWithinItsRectangle) {
+  const std::uint32_t ellipsis = font.Shape("\u2026", 20).front().glyph;
+  const float lineHeight = font.GetMetrics(20).lineHeight;
+  const struct {
+    const char* name;
+    const char* text;
+    engine::Vector2 size;
+    bool wrap;
+    bool cut;
+  } cases[] = {
+      {"one line, too long", "Fontaine des Quatre-Saisons", {120, 40}, false, true},
+      {"wrapped, lines dropped below", "Fontaine des Quatre-Saisons et son lavoir", {150, lineHeight * 2.2f}, true, true},
+      {"cut just after a space", "Fontaine des Quatre", {0, 40}, false, true},
+      {"narrower than the ellipsis", "Fontaine", {4, 40}, false, true},
+      {"it fits", "Fontaine", {300, 40}, false, false},
+      {"it fits, wrapped", "Fontaine des Quatre-Saisons", {150, lineHeight * 3}, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Vector2 size = c.size;
+    if (size.x == 0) size.x = Label("Fontaine des ", {1000, 40}).preferredWidth() + 2;
+    Text& label = Label(c.text, size);
+    label.horizontalOverflow = c.wrap ? Text::HorizontalWrapMode::Wrap : Text::HorizontalWrapMode::Overflow;
+    EXPECT_NE(label.layout().glyphs.back().glyph, ellipsis) << "only where asked for";
+    label.ellipsis = true;
+    const auto& layout = label.layout();
+    ASSERT_FALSE(layout.glyphs.empty());
+    EXPECT_EQ(layout.glyphs.back().glyph == ellipsis, c.cut);
+    if (!c.cut) continue;
+    const auto& last = layout.lines.back();
+    if (size.x >= 20) {
+      EXPECT_LE(last.width, size.x + 1e-3) << "within the rectangle";
+    }
+    if (last.glyphCount > 1) {
+      const std::size_t before = layout.glyphs[last.firstGlyph + last.glyphCount - 2].byteOffset;
+      EXPECT_NE(c.text[before], ' ') << "no space before the ellipsis";
+    }
+    label.gameObject().SetActive(false);
+  }
 }
 
 TEST_F(TextTest, AlignmentPlacesLinesInTheRectangle) {

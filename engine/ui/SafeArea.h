@@ -1,0 +1,26 @@
+#pragma once
+// Keeps its rectangle on the part of the screen that no notch, camera
+// cut-out or rounded corner covers (Screen::safeArea): its anchors follow the
+// safe area within its parent's rectangle, with no offsets, on every layout
+// pass, so also at once when the screen changes. A screen's content goes
+// below it, its background beside it, to reach the edges.
+#include "engine/scene/Component.h"
+#include "engine/ui/ILayoutElement.h"
+
+namespace engine::ui {
+
+class RectTransform;
+
+class SafeArea : public Component, public ILayoutSelfController {
+ public:
+  void SetLayoutHorizontal() override { Follow(0); }
+  void SetLayoutVertical() override { Follow(1); }
+
+ protected:
+  void OnEnable() override;
+
+ private:
+  void Follow(int axis);
+};
+
+}  // namespace engine::ui
