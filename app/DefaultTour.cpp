@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "engine/core/BundledAssets.h"
+
 namespace promenade {
 
 namespace fs = std::filesystem;
@@ -43,5 +45,7 @@ TourLookup FindDefaultTour() {
   }
   return lookup;
 }
+
+std::filesystem::path StandardAppFolder() { return engine::BundledAssetsFolder() / "app"; }
 
 }  // namespace promenade

@@ -21,4 +21,8 @@ struct TourLookup {
 
 TourLookup FindDefaultTour();
 
+// The standard app (its scene, templates and wiring), which tours without a
+// scene of their own run on: assets/app of the bundled assets.
+std::filesystem::path StandardAppFolder();
+
 }  // namespace promenade

@@ -238,6 +238,7 @@ int Play(const DemoOptions& options, const fs::path& tourFolder, std::ostream& o
                                               .vsync = false});
   KeepGraphicsDriversLoaded();
   engine::World world;
+  engine::AssetStore::Of(world).SetStandardApp(StandardAppFolder());
   options.screen.ApplyTo(world, 1);
   std::ostringstream lines;
   engine::ScenarioRunner runner(world, window, {.outputFolder = options.outputFolder, .out = &lines});

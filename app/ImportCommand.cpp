@@ -76,7 +76,17 @@ constexpr std::array<TranslatedField, 5> kTranslatedFields = {{
     {"children_asset", "_localizedChildrenAsset", true},
 }};
 
-constexpr std::array<std::string_view, 6> kPlainColumns = {"id", "type", "index", "pan", "tilt", "credits"};
+constexpr std::array<std::string_view, 8> kPlainColumns = {"id",  "type",     "index",     "pan",
+                                                           "tilt", "longitude", "latitude", "credits"};
+
+// Pairs of number columns that fill one two-component field; a missing half reads 0.
+struct PairColumns {
+  std::string_view x, y, field;
+};
+constexpr std::array<PairColumns, 2> kPairColumns = {{
+    {"pan", "tilt", "location"},
+    {"longitude", "latitude", "coordinates"},
+}};
 
 struct Options {
   std::filesystem::path table;
@@ -185,8 +195,10 @@ bool Importer::ReadHeader() {
   }
   _reader.SetConverter("type", std::make_shared<ContentTypeConverter>());
   _reader.SetConverter("index", std::make_shared<IntConverter>());
-  _reader.SetConverter("pan", std::make_shared<FloatConverter>());
-  _reader.SetConverter("tilt", std::make_shared<FloatConverter>());
+  for (const PairColumns& pair : kPairColumns) {
+    _reader.SetConverter(std::string(pair.x), std::make_shared<FloatConverter>());
+    _reader.SetConverter(std::string(pair.y), std::make_shared<FloatConverter>());
+  }
   _progress = isatty(STDOUT_FILENO) && _reader.size() >= kProgressThreshold;
   return true;
 }
@@ -219,10 +231,11 @@ void Importer::ImportRecord(const engine::CsvRow& row) {
   if (row.Field("index")) content["index"] = NumberOf<std::int32_t>(row, "index", &engine::Culture::ParseInt);
   for (const auto& column : _translated) content[std::string(column.field->field)].update(TranslatedJson(row, column));
   if (auto credits = row.Field("credits")) content["credits"] = *credits;
-  if (row.Field("pan") || row.Field("tilt")) {
-    float pan = row.Field("pan") ? NumberOf<float>(row, "pan", &engine::Culture::ParseFloat) : 0.0f;
-    float tilt = row.Field("tilt") ? NumberOf<float>(row, "tilt", &engine::Culture::ParseFloat) : 0.0f;
-    content["location"] = {pan, tilt};
+  for (const PairColumns& pair : kPairColumns) {
+    if (!row.Field(pair.x) && !row.Field(pair.y)) continue;
+    float x = row.Field(pair.x) ? NumberOf<float>(row, pair.x, &engine::Culture::ParseFloat) : 0.0f;
+    float y = row.Field(pair.y) ? NumberOf<float>(row, pair.y, &engine::Culture::ParseFloat) : 0.0f;
+    content[std::string(pair.field)] = {x, y};
   }
   _assets.push_back(std::move(content));
 }

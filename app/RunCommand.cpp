@@ -257,6 +257,7 @@ int Run(const RunOptions& options, const fs::path& tourFolder, std::ostream& err
     return 2;
   }
   auto& store = engine::AssetStore::Of(world);
+  store.SetStandardApp(StandardAppFolder());
   if (!store.Open(tourFolder)) {
     err << "promenade run: " << tourFolder.string() << " holds no readable tour.json\n";
     return 1;

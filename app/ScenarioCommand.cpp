@@ -7,8 +7,10 @@
 #include <string_view>
 
 #include "app/CommandLine.h"
+#include "app/DefaultTour.h"
 #include "app/GraphicsDrivers.h"
 #include "app/KeyboardShortcuts.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/platform/Window.h"
 #include "engine/scenario/ScenarioRunner.h"
 #include "engine/scene/World.h"
@@ -73,6 +75,7 @@ int RunScenarioCommand(int argc, char** argv) {
                                                 .vsync = false});
     KeepGraphicsDriversLoaded();
     engine::World world;
+    engine::AssetStore::Of(world).SetStandardApp(StandardAppFolder());
     arguments->screen.ApplyTo(world, 1);
     engine::ScenarioRunner runner(world, window, {.outputFolder = arguments->output, .out = &std::cout});
     if (auto error = runner.Open(arguments->tour)) {

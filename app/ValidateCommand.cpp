@@ -10,6 +10,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "app/DefaultTour.h"
 #include "app/EventCycles.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/TextAsset.h"
@@ -101,6 +102,7 @@ int RunValidate(const std::filesystem::path& tourFolder, std::ostream& out, std:
   }
   engine::World world;
   auto& store = engine::AssetStore::Of(world);
+  store.SetStandardApp(StandardAppFolder());
   store.SetLogProblems(false);
   engine::Problems extra;
   if (!store.Open(tourFolder)) {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/assets/DescribedClass.h"
+#include "engine/assets/JsonExpander.h"
 #include "engine/assets/MediaLoaders.h"
 #include "engine/assets/OpenedHooks.h"
 #include "engine/assets/SceneBuilder.h"
@@ -27,6 +28,19 @@ namespace {
 
 constexpr std::uintmax_t kMaxTourFileBytes = 64u << 20;
 constexpr const char* kTourFile = "tour.json";
+constexpr const char* kStandardScene = "app:scenes/app.json";
+constexpr const char* kStandardAssets = "app:assets";
+constexpr const char* kStandardLook = "app:look.json";
+
+
+// References as tour files write them: media by their file.
+class TourWriteContext : public reflect::WriteContext {
+ public:
+  Json WriteReference(const Object* target) override {
+    if (const auto* media = dynamic_cast<const Media*>(target)) return Json{{"$file", media->path()}};
+    return WriteContext::WriteReference(target);
+  }
+};
 
 std::string Joined(const std::vector<std::string>& parts, const char* separator) {
   std::string text;
@@ -97,32 +111,91 @@ bool AssetStore::Open(const fs::path& folder) {
   _open = true;
   TourReader reader(*this, _problems);
   reader.SetSource(kTourFile, &tour->lines);
+
+  _tourRoot = tour->root;
   ReadTourInfo(tour->root, reader);
 
+  // File by file, so that a $forEach sees the assets of the files before its
+  // own (the standard app's files come after the tour's). References are
+  // resolved at the end, so they may point forward.
   std::vector<std::unique_ptr<reflect::JsonDocument>> documents;
-  std::vector<PendingAsset> pending;
   for (const std::string& path : DataAssetFiles(reader)) {
-    TourPath resolved = ResolveTourPath(_folder, path);
+    TourPath resolved = Resolve(path);
     if (!resolved) {
       Record({path, 0, "", resolved.error});
       continue;
     }
-    if (auto document = ReadDocument(resolved.path, resolved.file)) {
+    reflect::ReadContext::SourceScope source(reader, resolved.path, nullptr);
+    if (auto document = Expanded(ReadDocument(resolved.path, resolved.file), reader)) {
+      std::vector<PendingAsset> pending;
       CreateDataAssets(*document, resolved.path, reader, pending);
+      ReadFields(pending, reader);
       documents.push_back(std::move(document));
     }
   }
-  // Every asset exists before any field is read, so references may point forward.
+  reader.Finish();
+  _descriptions.clear();
+  LogSince(first);
+  RunOpenedHooks(*this);
+  return true;
+}
+
+void AssetStore::ReadFields(const std::vector<PendingAsset>& pending, TourReader& reader) {
   for (const PendingAsset& asset : pending) {
     reflect::ReadContext::SourceScope source(reader, asset.file, asset.lines);
     std::optional<Scope> element;
     if (asset.index) element.emplace(reader, *asset.index);
     asset.info->ReadFields(*asset.asset, *asset.description, reader);
+    _descriptions[asset.asset] = asset.description;
   }
-  reader.Finish();
-  LogSince(first);
-  RunOpenedHooks(*this);
-  return true;
+}
+
+TourPath AssetStore::Resolve(std::string_view written, bool mustExist) const {
+  if (!written.starts_with(kStandardAppScheme)) return ResolveTourPath(_folder, written, mustExist);
+  if (_standardApp.empty()) return {{}, {}, "the path \"" + std::string(written) + "\" names a file of the standard app, which is not available here"};
+  TourPath resolved = ResolveTourPath(_standardApp, written.substr(kStandardAppScheme.size()), mustExist);
+  if (resolved) resolved.path = std::string(kStandardAppScheme) + resolved.path;
+  return resolved;
+}
+
+std::unique_ptr<reflect::JsonDocument> AssetStore::Expanded(std::unique_ptr<reflect::JsonDocument> document,
+                                                           TourReader& reader, const Json& with) {
+  if (!document || !JsonExpander::NeedsExpansion(document->root)) return document;
+  reflect::ReadContext::SourceScope source(reader, reader.file(), &document->lines);
+  JsonExpander::Names names{{"look", _tour.look}, {"tour", _tourRoot}};
+  for (const auto& [name, value] : with.items()) names[name] = value;
+  JsonExpander expander(std::move(names),
+                        [this](const reflect::ClassInfo& info) { return AssetsOf(info); },
+                        [this](const std::string& id) {
+                          const Object* asset = Find(id);
+                          return asset ? AssetJson(*asset) : Json(nullptr);
+                        },
+                        reader);
+  return std::make_unique<reflect::JsonDocument>(expander.Expand(*document));
+}
+
+std::vector<Json> AssetStore::AssetsOf(const reflect::ClassInfo& info) const {
+  std::vector<Json> assets;
+  for (const auto& asset : _stored)
+    if (!asset->destroyed() && !dynamic_cast<const Media*>(asset.get()) && info.CastObject(*asset))
+      assets.push_back(AssetJson(*asset));
+  return assets;
+}
+
+// Its fields as the reflection writes them; while the tour opens, references
+// and maps are not filled in yet, so those come as its file wrote them.
+Json AssetStore::AssetJson(const Object& asset) const {
+  const reflect::ClassInfo* info = reflect::Registry::Instance().ClassOf(asset);
+  if (!info) return nullptr;
+  TourWriteContext context;
+  Json fields = info->WriteFields(asset, context);
+  if (auto written = _descriptions.find(&asset); written != _descriptions.end())
+    for (const auto& [key, value] : written->second->items())
+      if (fields.contains(key) && (fields[key].is_null() || (fields[key].is_structured() && fields[key].empty())))
+        fields[key] = value;
+  fields["$id"] = asset.name();
+  fields["$class"] = info->name();
+  return fields;
 }
 
 void AssetStore::ReadTourInfo(const Json& root, TourReader& reader) {
@@ -145,15 +218,48 @@ void AssetStore::ReadTourInfo(const Json& root, TourReader& reader) {
       ReadResidentPanoramas(value, reader);
     } else if (key == "demo") {
       _tour.demo = ReadDemo(value, reader);
-    } else {
+    } else if (key != "look") {
       reader.Report("unknown key \"" + key +
-                    "\" of tour.json; expected name, startScene, scenes, languages, assets, residentPanoramas, demo");
+                    "\" of tour.json; expected name, startScene, scenes, languages, assets, residentPanoramas, demo, look");
     }
+  }
+  {
+    Scope scope(reader, "look");
+    ReadLook(root.contains("look") ? root["look"] : Json::object(), reader);
+  }
+  // A tour without a scene of its own runs on the standard app.
+  if (_tour.startScene.empty() && _tour.scenes.empty() && !_standardApp.empty()) {
+    _tour.standardApp = true;
+    _tour.startScene = kStandardScene;
   }
   auto& scenes = _tour.scenes;
   if (!_tour.startScene.empty()) {
     std::erase(scenes, _tour.startScene);
     scenes.insert(scenes.begin(), _tour.startScene);
+  }
+}
+
+// The standard app's defaults, each key overridden by the tour's.
+void AssetStore::ReadLook(const Json& written, TourReader& reader) {
+  _tour.look = Json::object();
+  TourPath defaults = Resolve(kStandardLook);
+  if (!_standardApp.empty() && defaults) {
+    reflect::ReadContext::SourceScope source(reader, defaults.path, nullptr);
+    if (auto document = ReadDocument(defaults.path, defaults.file); document && document->root.is_object())
+      _tour.look = document->root;
+  }
+  if (!written.is_object()) return reader.Expected("a look {\"key\": value, ...}", written);
+  for (const auto& [key, value] : written.items()) {
+    Scope scope(reader, key);
+    if (!_tour.look.contains(key)) {
+      std::string known;
+      for (const auto& [each, unused] : _tour.look.items()) known += (known.empty() ? "" : ", ") + each;
+      reader.Report("unknown key \"" + key + "\" of the look; expected " + known);
+    } else if (value.type() != _tour.look[key].type() && !(value.is_number() && _tour.look[key].is_number())) {
+      reader.Expected("a value of the same kind as the default " + _tour.look[key].dump(), value);
+    } else {
+      _tour.look[key] = value;
+    }
   }
 }
 
@@ -209,12 +315,13 @@ std::optional<TourDemo> AssetStore::ReadDemo(const Json& value, TourReader& read
 std::vector<std::string> AssetStore::DataAssetFiles(TourReader& reader) {
   std::vector<std::string> files;
   std::error_code error;
-  const fs::path folder = fs::weakly_canonical(_folder, error);
   // Without a list, the data assets are the files of the "assets" folder, if any.
   if (_tour.assets.empty() && fs::is_directory(_folder / "assets", error)) _tour.assets = {"assets"};
+  // The standard app's variables and events come after the tour's content, which they expand over.
+  if (_tour.standardApp) _tour.assets.push_back(kStandardAssets);
   for (std::size_t i = 0; i < _tour.assets.size(); ++i) {
     const std::string& entry = _tour.assets[i];
-    TourPath resolved = ResolveTourPath(_folder, entry, false);
+    TourPath resolved = Resolve(entry, false);
     Scope scope(reader, "assets");
     Scope at(reader, i);
     if (!resolved) {
@@ -226,7 +333,7 @@ std::vector<std::string> AssetStore::DataAssetFiles(TourReader& reader) {
       for (fs::recursive_directory_iterator it(resolved.file, fs::directory_options::skip_permission_denied, error), end;
            !error && it != end; it.increment(error))
         if (it->path().extension() == ".json" && !it->is_directory(error))
-          found.push_back(it->path().lexically_relative(folder).generic_string());
+          found.push_back(resolved.path + "/" + it->path().lexically_relative(resolved.file).generic_string());
       std::sort(found.begin(), found.end());
       files.insert(files.end(), found.begin(), found.end());
     } else {
@@ -300,16 +407,17 @@ Object* AssetStore::CreateDataAsset(const Json& description, TourReader& reader)
 SceneLoad AssetStore::LoadScene(std::string_view path, bool activate) {
   const std::size_t first = _problems.size();
   SceneLoad result;
-  TourPath resolved = ResolveTourPath(_folder, path);
+  TourPath resolved = Resolve(path);
   std::unique_ptr<reflect::JsonDocument> document;
+  TourReader reader(*this, _problems);
   if (!resolved) {
     Record({std::string(path), 0, "", resolved.error});
   } else {
-    document = ReadDocument(resolved.path, resolved.file);
+    reader.SetSource(resolved.path, nullptr);
+    document = Expanded(ReadDocument(resolved.path, resolved.file), reader);
   }
   if (document) {
     result.read = true;
-    TourReader reader(*this, _problems);
     reader.SetSource(resolved.path, &document->lines);
     SceneBuilder builder(_world, reader);
     const Json& root = document->root;
@@ -352,18 +460,23 @@ GameObject* AssetStore::Prefab(std::string_view path) {
   return root;
 }
 
-GameObject* AssetStore::Prefab(std::string_view path, TourReader& reader, std::string& error) {
-  TourPath resolved = ResolveTourPath(_folder, path);
+GameObject* AssetStore::Prefab(std::string_view path, TourReader& reader, std::string& error, const Json& with) {
+  TourPath resolved = Resolve(path);
   if (!resolved) {
     error = resolved.error;
     return nullptr;
   }
-  if (auto known = _prefabs.find(resolved.path); known != _prefabs.end()) {
+  // Each set of $with values makes a template of its own.
+  const std::string key = with.empty() ? resolved.path : resolved.path + " " + with.dump();
+  if (auto known = _prefabs.find(key); known != _prefabs.end()) {
     if (!known->second.root) error = "the template \"" + resolved.path + "\" is broken (see its own problems)";
     return known->second.root.get();
   }
-  PrefabFile& entry = _prefabs[resolved.path];
-  entry.document = ReadDocument(resolved.path, resolved.file);
+  PrefabFile& entry = _prefabs[key];
+  {
+    reflect::ReadContext::SourceScope source(reader, resolved.path, nullptr);
+    entry.document = Expanded(ReadDocument(resolved.path, resolved.file), reader, with);
+  }
   if (!entry.document) {
     error = "the template \"" + resolved.path + "\" cannot be read (see its own problems)";
     return nullptr;
@@ -399,7 +512,7 @@ Media* AssetStore::LoadMedia(std::string_view path, std::type_index wanted) {
 }
 
 Media* AssetStore::LoadMedia(std::string_view path, std::type_index wanted, std::string& error) {
-  TourPath resolved = ResolveTourPath(_folder, path);
+  TourPath resolved = Resolve(path);
   if (!resolved) {
     error = resolved.error;
     return nullptr;

@@ -19,12 +19,17 @@
 #include <vector>
 
 #include "engine/assets/Media.h"
+#include "engine/assets/TourPath.h"
 #include "engine/core/Ref.h"
+#include "engine/reflect/Json.h"
 #include "engine/reflect/JsonDocument.h"
 #include "engine/reflect/Problem.h"
 
 namespace engine {
 
+namespace reflect {
+class ClassInfo;
+}
 class GameObject;
 class TourReader;
 class World;
@@ -46,7 +51,13 @@ struct TourInfo {
   std::vector<std::string> assets;      // files and folders of data assets (default: the "assets" folder)
   std::optional<int> residentPanoramas; // panoramas whose textures stay loaded (0: all); none: the engine's default
   std::optional<TourDemo> demo;         // none unless tour.json has a valid "demo"
+  Json look;                            // the look: the standard app's defaults, overridden by tour.json's "look"
+  bool standardApp = false;             // no scene of its own: the tour runs on the standard app's scene and assets
 };
+
+// Paths that start with this name the standard app's files, shipped with
+// Promenade (assets/app), instead of the tour's: "app:scenes/app.json".
+inline constexpr std::string_view kStandardAppScheme = "app:";
 
 struct SceneLoad {
   bool read = false;  // the file was found and read as JSON
@@ -64,6 +75,11 @@ class AssetStore {
   AssetStore& operator=(const AssetStore&) = delete;
 
   static AssetStore& Of(World& world);
+
+  // The standard app's folder: a tour without a scene of its own runs on its
+  // scene and assets, and app: paths name its files. None by default (then a
+  // tour must bring its scene); set it before Open.
+  void SetStandardApp(std::filesystem::path folder) { _standardApp = std::move(folder); }
 
   // Reads tour.json and every data asset of the tour, then runs the opened
   // hooks (engine/assets/OpenedHooks.h). False only when there is no
@@ -143,6 +159,13 @@ class AssetStore {
   struct PendingAsset;  // made, fields not read yet
 
   void ReadTourInfo(const Json& root, TourReader& reader);
+  void ReadLook(const Json& written, TourReader& reader);
+  // A path of a tour file, inside the tour folder or (app:...) the standard app's.
+  TourPath Resolve(std::string_view written, bool mustExist = true) const;
+  std::unique_ptr<reflect::JsonDocument> Expanded(std::unique_ptr<reflect::JsonDocument> document, TourReader& reader,
+                                                  const Json& with = Json::object());
+  std::vector<Json> AssetsOf(const reflect::ClassInfo& info) const;
+  Json AssetJson(const Object& asset) const;
   void ReadResidentPanoramas(const Json& value, TourReader& reader);
   std::optional<TourDemo> ReadDemo(const Json& value, TourReader& reader);
   std::vector<std::string> DataAssetFiles(TourReader& reader);
@@ -150,18 +173,22 @@ class AssetStore {
   void CreateDataAssets(const reflect::JsonDocument& document, const std::string& path, TourReader& reader,
                         std::vector<PendingAsset>& pending);
   Object* CreateDataAsset(const Json& description, TourReader& reader);
-  GameObject* Prefab(std::string_view path, TourReader& reader, std::string& error);
+  GameObject* Prefab(std::string_view path, TourReader& reader, std::string& error, const Json& with = Json::object());
   Media* LoadMedia(std::string_view path, std::type_index wanted, std::string& error);
+  void ReadFields(const std::vector<PendingAsset>& pending, TourReader& reader);
   void Record(Problem problem);
   void LogSince(std::size_t first);
 
   World& _world;
   std::filesystem::path _folder;
+  std::filesystem::path _standardApp;
   bool _open = false;
   TourInfo _tour;
   std::vector<std::unique_ptr<Object>> _stored;  // load order
   std::set<const Object*> _storedSet;
   std::map<std::string, Object*, std::less<>> _byId;
+  std::map<const Object*, const Json*> _descriptions;  // while the tour opens: what each asset's file says
+  Json _tourRoot;
   std::size_t _dataAssetCount = 0;
   std::map<std::pair<std::string, std::type_index>, Media*> _media;
   std::map<std::string, PrefabFile, std::less<>> _prefabs;

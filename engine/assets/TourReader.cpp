@@ -10,20 +10,22 @@ namespace engine {
 namespace {
 
 constexpr const char* kReferenceForms =
-    "a reference {\"$ref\": id}, {\"$object\": path}, {\"$file\": path} or {\"$prefab\": path}";
+    "a reference {\"$ref\": id}, {\"$object\": path}, {\"$file\": path} or {\"$prefab\": path, \"$with\": {...}}";
 
 // The single form key of a reference, or empty when the JSON is no reference.
 std::string FormOf(const Json& reference) {
   if (!reference.is_object()) return {};
   std::string form;
   for (const auto& [key, value] : reference.items()) {
-    if (key == "$component") continue;
+    if (key == "$component" || key == "$with") continue;
     if (!form.empty() || !value.is_string()) return {};
     form = key;
   }
   bool component = reference.contains("$component");
   if (component && (form != "$object" && form != "$prefab")) return {};
   if (component && !reference["$component"].is_string()) return {};
+  // A template made with values of its own: {"$prefab": path, "$with": {"name": value}}.
+  if (reference.contains("$with") && (form != "$prefab" || !reference["$with"].is_object())) return {};
   if (form != "$ref" && form != "$object" && form != "$file" && form != "$prefab") return {};
   return form;
 }
@@ -80,7 +82,7 @@ reflect::Resolution TourReader::ResolveObject(const Json& reference) {
 reflect::Resolution TourReader::ResolvePrefab(const Json& reference) {
   const std::string path = reference["$prefab"].get<std::string>();
   std::string error;
-  GameObject* root = _store.Prefab(path, *this, error);
+  GameObject* root = _store.Prefab(path, *this, error, reference.value("$with", Json::object()));
   if (!root) return {nullptr, error};
   return ComponentOf(*root, reference, "the template \"" + path + "\"");
 }

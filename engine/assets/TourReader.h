@@ -6,7 +6,8 @@
 //                                         the path starts at a top object's name
 //   {"$file": path}                       a media file, as the type the field wants
 //   {"$prefab": path, "$component": C}    the top object (or its C component) of
-//                                         a template file
+//                                         a template file; with "$with": {name: value},
+//                                         a copy of the template whose ${name} read those values
 #include <map>
 #include <string>
 #include <vector>

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine::reflect {
@@ -22,6 +23,9 @@ class JsonLines {
   // The line of the value at the pointer, else of its nearest indexed
   // ancestor; 0 when nothing is known.
   int LineOf(std::string_view pointer) const;
+  // Records the line of a value built from another text (an expanded copy
+  // keeps the lines of what it was made from).
+  void Add(std::string pointer, int line) { _lines.emplace(std::move(pointer), line); }
 
  private:
   // Adds the value with its line under "<parent's number>/<token>"; gives its number.

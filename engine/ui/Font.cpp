@@ -11,15 +11,9 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "engine/core/BundledAssets.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/World.h"
-
-#ifndef PROMENADE_ASSETS_DIR
-#define PROMENADE_ASSETS_DIR "assets"
-#endif
-#ifndef PROMENADE_INSTALL_DATADIR
-#define PROMENADE_INSTALL_DATADIR "share"
-#endif
 
 namespace engine::ui {
 
@@ -76,15 +70,8 @@ Font::~Font() {
 Font& Font::Default(World& world) { return world.State<DefaultFont>().font; }
 
 std::vector<std::string> Font::DefaultFontCandidates() {
-  constexpr const char* kFile = "fonts/DejaVuSans.ttf";
-  std::vector<std::string> candidates;
-  std::error_code error;
-  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error)
-    candidates.push_back(
-        (executable.parent_path().parent_path() / PROMENADE_INSTALL_DATADIR / "promenade" / kFile).string());
-  candidates.push_back(std::string(PROMENADE_ASSETS_DIR) + "/" + kFile);
-  return candidates;
+  // The bundled folder is the installed one when it exists, else the source tree's.
+  return {(BundledAssetsFolder() / "fonts" / "DejaVuSans.ttf").string()};
 }
 
 std::optional<std::string> Font::FindDefaultFont() {

@@ -62,7 +62,10 @@ class Content : public DataObject {
   Localized<Asset> _localizedAsset;
   Localized<Asset> _localizedChildrenAsset;
   std::string credits;
-  engine::Vector2 location{0, 0};  // a hotspot's pan (x) and tilt (y), in degrees
+  engine::Vector2 location{0, 0};  // a hotspot's pan (x) and tilt (y), in degrees; a POI's: the view it opens on
+  // Where a POI is on the map: x longitude, y latitude, in degrees. Its
+  // marker, its proximity spot and the map's first view come from it.
+  engine::Vector2 coordinates{0, 0};
 };
 
 }  // namespace promenade

@@ -56,7 +56,8 @@ const Case kCases[] = {
       "no media type reads \".pic\" files as TextAsset (expected a .txt, .md, .csv, .json, .geojson file)"}},
     {"not a reference", "assets/broken.json", R"({"$class": "TestNote", "$id": "x", "next": "good"})",
      {"assets/broken.json", 1, "/next",
-      "expected a reference {\"$ref\": id}, {\"$object\": path}, {\"$file\": path} or {\"$prefab\": path}, found the string \"good\""}},
+      "expected a reference {\"$ref\": id}, {\"$object\": path}, {\"$file\": path} or {\"$prefab\": path, \"$with\": "
+      "{...}}, found the string \"good\""}},
     {"duplicate id", "assets/later.json", R"({"$class": "TestNote", "$id": "good"})",
      {"assets/later.json", 1, "/$id", "the id \"good\" is already taken by another asset"}},
     {"component as asset", "assets/broken.json", R"({"$class": "TestGuide", "$id": "x"})",
