@@ -137,10 +137,14 @@ function listenToOrientation() {
   }, 3000);
 }
 
-// iOS asks for motion only from a tap: the button asks; dragging works either way.
-function setUpMotion() {
+// iOS asks for motion only from a tap: where asking without one is refused,
+// the button asks; dragging works either way.
+async function setUpMotion() {
   const Orientation = globalThis.DeviceOrientationEvent;
   if (Orientation && typeof Orientation.requestPermission === "function") {
+    try {
+      if ((await Orientation.requestPermission()) === "granted") { listenToOrientation(); return; }
+    } catch (error) {}
     motionButton.hidden = false;
     motionButton.addEventListener("click", async () => {
       motionButton.hidden = true;

@@ -40,8 +40,12 @@ EM_JS(int, promenade_geolocation_watch, (), {
   id = navigator.geolocation.watchPosition(
     (p) => Module._promenade_geolocation_fix(id, p.coords.latitude, p.coords.longitude, p.coords.accuracy),
     (e) => {
-      const message = stringToUTF8OnStack(e.message || "");
+      const text = e.message || "";
+      const size = lengthBytesUTF8(text) + 1;
+      const message = _malloc(size);
+      stringToUTF8(text, message, size);
       Module._promenade_geolocation_error(id, e.code, message);
+      _free(message);
       if (Module.onPromenadeNotice) Module.onPromenadeNotice("location", e.code);
     },
     {enableHighAccuracy: true, maximumAge: 0});
