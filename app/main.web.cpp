@@ -20,7 +20,9 @@
 #include "engine/reflect/ClassInfo.h"
 #include "engine/reflect/FieldInfo.h"
 #include "engine/reflect/Registry.h"
+#include "engine/scenario/ScenarioRunner.h"
 #include "engine/scenario/SceneReferences.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/geo/MapRenderer.h"
 #include "engine/input/Input.h"
@@ -94,28 +96,25 @@ int RunVisitorTour() {
 
 }  // namespace
 
-// For the page's tests: a field of an object of the running tour, named as a
-// scenario's expectation names it ({"$object": ..., "$component": ...} or
-// {"$ref": ...}), as JSON; {"error": ...} when it cannot be read. malloc'ed.
-extern "C" EMSCRIPTEN_KEEPALIVE char* promenade_read(const char* target, const char* field) {
+namespace {
+
+// The object a reference names in the running tour, as a scenario names it
+// ({"$object": ..., "$component": ...} or {"$ref": ...}).
+engine::Object& Resolve(const char* target) {
+  if (!session) throw std::runtime_error("no tour is running");
+  engine::Problems problems;
+  engine::reflect::Resolution found =
+      engine::SceneReferences(engine::AssetStore::Of(session->world()), problems).Find(nlohmann::json::parse(target));
+  if (!found.object) throw std::runtime_error(found.error);
+  return *found.object;
+}
+
+// The answer as malloc'ed JSON text; {"error": ...} when it cannot be given.
+template <class Question>
+char* Answer(Question question) {
   nlohmann::json value;
   try {
-    if (!session) throw std::runtime_error("no tour is running");
-    engine::Problems problems;
-    engine::reflect::Resolution found =
-        engine::SceneReferences(engine::AssetStore::Of(session->world()), problems).Find(nlohmann::json::parse(target));
-    if (!found.object) throw std::runtime_error(found.error);
-    auto* object = dynamic_cast<engine::GameObject*>(found.object);
-    const auto* info = engine::reflect::Registry::Instance().ClassOf(*found.object);
-    const auto* member = info ? info->FindField(field) : nullptr;
-    if (member) {
-      engine::SceneReferenceWriter writer(engine::AssetStore::Of(session->world()));
-      value = member->Write(member->owner().CastObject(*found.object), writer);
-    } else if (object && std::string_view(field) == "activeInHierarchy") {
-      value = object->activeInHierarchy();
-    } else {
-      throw std::runtime_error(std::string("unknown field ") + field);
-    }
+    value = question();
   } catch (const std::exception& error) {
     value = {{"error", error.what()}};
   }
@@ -123,6 +122,36 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* promenade_read(const char* target, const c
   char* copy = static_cast<char*>(std::malloc(text.size() + 1));
   std::memcpy(copy, text.c_str(), text.size() + 1);
   return copy;
+}
+
+}  // namespace
+
+// For the page's tests: a field of an object of the running tour, as a
+// scenario's expectation reads it.
+extern "C" EMSCRIPTEN_KEEPALIVE char* promenade_read(const char* target, const char* field) {
+  return Answer([&]() -> nlohmann::json {
+    engine::Object& found = Resolve(target);
+    const auto* info = engine::reflect::Registry::Instance().ClassOf(found);
+    if (const auto* member = info ? info->FindField(field) : nullptr) {
+      engine::SceneReferenceWriter writer(engine::AssetStore::Of(session->world()));
+      return member->Write(member->owner().CastObject(found), writer);
+    }
+    auto* object = dynamic_cast<engine::GameObject*>(&found);
+    if (object && std::string_view(field) == "activeInHierarchy") return object->activeInHierarchy();
+    throw std::runtime_error(std::string("unknown field ") + field);
+  });
+}
+
+// For the page's tests: where an object shows, [x, y] in canvas pixels from
+// the bottom-left, as a scenario's tap finds it.
+extern "C" EMSCRIPTEN_KEEPALIVE char* promenade_screen_point(const char* target) {
+  return Answer([&]() -> nlohmann::json {
+    engine::Object& found = Resolve(target);
+    auto* component = dynamic_cast<engine::Component*>(&found);
+    auto& object = component ? component->gameObject() : dynamic_cast<engine::GameObject&>(found);
+    const engine::Vector2 point = engine::ScenarioRunner::ScreenCentreOf(session->world(), object);
+    return {point.x, point.y};
+  });
 }
 
 int main(int argc, char** argv) {

@@ -25,12 +25,18 @@ EM_JS(int, promenade_audio_open, (void* mixer, int rate, int frames, float* buff
     Module._promenade_audio_pull(mixer, buffer, frames);
     const samples = HEAPF32.subarray(buffer >> 2, (buffer >> 2) + frames * 2);
     const left = event.outputBuffer.getChannelData(0), right = event.outputBuffer.getChannelData(1);
-    for (let i = 0; i < frames; ++i) { left[i] = samples[2 * i]; right[i] = samples[2 * i + 1]; }
+    let loudest = 0;
+    for (let i = 0; i < frames; ++i) {
+      left[i] = samples[2 * i];
+      right[i] = samples[2 * i + 1];
+      loudest = Math.max(loudest, Math.abs(left[i]), Math.abs(right[i]));
+    }
+    Module.promenadeAudio.peak = Math.max(Module.promenadeAudio.peak, loudest);  // what has played, for the tests
   };
   node.connect(context.destination);
   const resume = () => { if (context.state !== "running") context.resume(); };
   for (const type of ["pointerdown", "touchend", "keydown"]) document.addEventListener(type, resume, {capture: true});
-  Module.promenadeAudio = {context, node, resume};
+  Module.promenadeAudio = {context, node, resume, peak: 0};
   resume();
   return 1;
 });

@@ -65,14 +65,29 @@ function colours(page) {
   });
 }
 
-async function walkToTheClockGate(contextOptions) {
+// Opens the page where the walk starts, then reports the clock gate's place
+// and waits until its panorama is in view, its fade over.
+async function walkToTheClockGate(contextOptions, permissions = []) {
   const opened = await openTour(browser, server.url, {
-    ...contextOptions, permissions: ["geolocation"], geolocation: start,
+    ...contextOptions, permissions: ["geolocation", ...permissions], geolocation: start,
   });
   await waitForValue(opened.page, mapView, "alpha", 1);
   await opened.context.setGeolocation(clockGate);
   await waitForValue(opened.page, panoramaTitle, "text", "Porte de l'Horloge");
+  await waitForValue(opened.page, { $object: "Canvas/Fader", $component: "CanvasGroup" }, "alpha", 0);
   return opened;
+}
+
+// Taps where the engine shows an object, with a finger on the touch screen.
+async function tap(page, target) {
+  const point = await page.evaluate((target) => {
+    const engine = window.promenade;
+    const answer = engine.ccall("promenade_screen_point", "number", ["string"], [JSON.stringify(target)]);
+    return JSON.parse(engine.UTF8ToString(answer));
+  }, target);
+  assert.ok(Array.isArray(point), JSON.stringify(point));
+  const { ratio, height } = await page.evaluate(() => ({ ratio: devicePixelRatio, height: canvas.height }));
+  await page.touchscreen.tap(point[0] / ratio, (height - point[1]) / ratio);
 }
 
 describe("the exported demo tour", () => {
@@ -114,8 +129,9 @@ describe("the exported demo tour", () => {
   });
 
   test("the device's orientation turns the view, its compass heading setting north", async () => {
-    const { context, page } = await walkToTheClockGate(desktop);
+    const { context, page } = await walkToTheClockGate(desktop, ["accelerometer", "gyroscope", "magnetometer"]);
     try {
+      if (await page.isVisible("#motion")) await page.click("#motion");
       // Upright (beta 90), facing the compass headings 0 and 90: alpha turns counter-clockwise.
       for (const [heading, alpha] of [[0, 0], [90, 270]]) {
         await page.evaluate((alpha) => dispatchEvent(new DeviceOrientationEvent("deviceorientationabsolute",
@@ -149,11 +165,16 @@ describe("the exported demo tour", () => {
     }
   });
 
-  test("the web audio device runs once the page is tapped", async () => {
-    const { context, page } = await openTour(browser, server.url, phone);
+  test("a tap on a hotspot opens it, and its audio commentary plays", async () => {
+    const { context, page } = await walkToTheClockGate(phone);
     try {
-      await page.touchscreen.tap(200, 450);
+      await tap(page, { $object: "Panorama/HotSpots/HotSpot 1" });
+      await waitForValue(page, { $object: "Canvas/HotspotView/Title", $component: "Text" }, "text", "L'horloge");
+      await tap(page, { $object: "Canvas/HotspotView/Listen" });
+      await waitForValue(page, { $ref: "current-audio" }, "_value", { $ref: "audio-porte" });
+      await tap(page, { $object: "Canvas/AudioView/Play" });
       await page.waitForFunction(() => window.promenade.promenadeAudio?.context.state === "running");
+      await page.waitForFunction(() => window.promenade.promenadeAudio.peak > 0.01, null, { timeout: 10000 });
     } finally {
       await context.close();
     }
