@@ -84,7 +84,9 @@ function onEngineNotice(kind, detail) {
     notice(`This browser cannot draw the tour (WebGL 2): ${detail}`, { error: true, key: "graphics" });
   } else if (kind === "location") {
     const code = Number(detail);
-    if (code === 1) {
+    if (code === 0) {
+      clearNotice("location");
+    } else if (code === 1) {
       notice("Location refused: the map will not follow you. Allow location for this site to be guided; the rest of the tour works.",
              { error: true, key: "location" });
     } else {
@@ -145,8 +147,15 @@ async function setUpMotion() {
     try {
       if ((await Orientation.requestPermission()) === "granted") { listenToOrientation(); return; }
     } catch (error) {}
-    motionButton.hidden = false;
+    // Shown on the panorama screen only, where turning the phone turns the view.
+    const panoramaView = JSON.stringify({ $object: "Canvas/PanoramaView" });
+    const showing = setInterval(() => {
+      const answer = engine.ccall("promenade_read", "number", ["string", "string"], [panoramaView, "activeInHierarchy"]);
+      motionButton.hidden = engine.UTF8ToString(answer) !== "true";
+      engine._free(answer);
+    }, 500);
     motionButton.addEventListener("click", async () => {
+      clearInterval(showing);
       motionButton.hidden = true;
       try {
         if ((await Orientation.requestPermission()) === "granted") { listenToOrientation(); return; }

@@ -38,7 +38,10 @@ EM_JS(int, promenade_geolocation_watch, (), {
   if (!navigator.geolocation) return -1;
   let id = -1;
   id = navigator.geolocation.watchPosition(
-    (p) => Module._promenade_geolocation_fix(id, p.coords.latitude, p.coords.longitude, p.coords.accuracy),
+    (p) => {
+      Module._promenade_geolocation_fix(id, p.coords.latitude, p.coords.longitude, p.coords.accuracy);
+      if (Module.onPromenadeNotice) Module.onPromenadeNotice("location", 0);
+    },
     (e) => {
       const text = e.message || "";
       const size = lengthBytesUTF8(text) + 1;

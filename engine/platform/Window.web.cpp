@@ -7,6 +7,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -22,10 +23,21 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 
+// A page event for Input. A press and its release (a finger's, a button's)
+// that arrive between the same two frames are handed over in two frames, so a
+// quick tap is still seen as a press, then a release.
+struct PageEvent {
+  std::function<void(Input&)> apply;
+  int pressed = -1;   // the finger or button this presses, if any
+  int released = -1;  // the finger or button this releases, if any
+};
+
+constexpr int kMouseKeys = 1 << 20;  // buttons as keys, apart from finger ids
+
 struct PageEvents {
   bool open = false;
   double cssWidth = 1, cssHeight = 1, ratio = 1;
-  std::vector<std::function<void(Input&)>> queued;
+  std::vector<PageEvent> queued;
 
   Vector2 Pixels(double cssX, double cssY) const {
     return {static_cast<float>(cssX * ratio), static_cast<float>((cssHeight - cssY) * ratio)};
@@ -51,12 +63,13 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void*) {
   const Vector2 at = page.Pixels(event->targetX, event->targetY);
   const int button = ButtonIndex(event->button);
   if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-    page.queued.push_back([at](Input& input) { input.InjectPointerMove(at); });
+    page.queued.push_back({[at](Input& input) { input.InjectPointerMove(at); }});
   } else if (button >= 0) {
     const bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
-    page.queued.push_back([at, button, down](Input& input) {
-      down ? input.InjectPointerDown(at, button) : input.InjectPointerUp(at, button);
-    });
+    page.queued.push_back({[at, button, down](Input& input) {
+                             down ? input.InjectPointerDown(at, button) : input.InjectPointerUp(at, button);
+                           },
+                           down ? kMouseKeys + button : -1, down ? -1 : kMouseKeys + button});
   }
   return EM_TRUE;
 }
@@ -65,7 +78,7 @@ EM_BOOL OnWheel(int, const EmscriptenWheelEvent* event, void*) {
   // A notch is about 100 pixels, or 3 lines; up (negative deltaY) is positive.
   const double perNotch = event->deltaMode == DOM_DELTA_LINE ? 3.0 : event->deltaMode == DOM_DELTA_PAGE ? 0.1 : 100.0;
   const float notches = static_cast<float>(-event->deltaY / perNotch);
-  page.queued.push_back([notches](Input& input) { input.InjectWheel(notches); });
+  page.queued.push_back({[notches](Input& input) { input.InjectWheel(notches); }});
   return EM_TRUE;
 }
 
@@ -75,15 +88,18 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
     if (!touch.isChanged) continue;
     const int finger = static_cast<int>(touch.identifier);
     const Vector2 at = page.Pixels(touch.targetX, touch.targetY);
-    page.queued.push_back([type, finger, at](Input& input) {
-      if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-        input.InjectTouchDown(finger, at);
-      } else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
-        input.InjectTouchMove(finger, at);
-      } else {
-        input.InjectTouchUp(finger, at);
-      }
-    });
+    const bool down = type == EMSCRIPTEN_EVENT_TOUCHSTART;
+    const bool up = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
+    page.queued.push_back({[down, up, finger, at](Input& input) {
+                             if (down) {
+                               input.InjectTouchDown(finger, at);
+                             } else if (up) {
+                               input.InjectTouchUp(finger, at);
+                             } else {
+                               input.InjectTouchMove(finger, at);
+                             }
+                           },
+                           down ? finger : -1, up ? finger : -1});
   }
   return EM_TRUE;  // no mouse events made up from touches: Input lets the first finger drive the pointer
 }
@@ -92,7 +108,7 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*) {
   if (event->repeat) return EM_FALSE;
   const std::string key = KeyName(event->key);
   const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
-  page.queued.push_back([key, down](Input& input) { down ? input.InjectKeyDown(key) : input.InjectKeyUp(key); });
+  page.queued.push_back({[key, down](Input& input) { down ? input.InjectKeyDown(key) : input.InjectKeyUp(key); }});
   return EM_FALSE;  // the page keeps its own keys (reload, tab)
 }
 
@@ -172,12 +188,20 @@ void Window::ReadDrawableSize() {
 
 bool Window::PumpEvents(Input* input) {
   ReadDrawableSize();
-  std::vector<std::function<void(Input&)>> queued;
-  queued.swap(page.queued);
-  if (input) {
-    input->SetTouchSupported(true);
-    for (auto& event : queued) event(*input);
+  if (!input) {
+    page.queued.clear();
+    return !_quit;
   }
+  input->SetTouchSupported(true);
+  std::vector<int> pressedNow;
+  std::size_t handed = 0;
+  for (; handed < page.queued.size(); ++handed) {
+    const PageEvent& event = page.queued[handed];
+    if (event.released >= 0 && std::find(pressedNow.begin(), pressedNow.end(), event.released) != pressedNow.end()) break;
+    if (event.pressed >= 0) pressedNow.push_back(event.pressed);
+    event.apply(*input);
+  }
+  page.queued.erase(page.queued.begin(), page.queued.begin() + static_cast<std::ptrdiff_t>(handed));
   return !_quit;
 }
 
@@ -200,9 +224,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void promenade_orientation(int sensor, double al
   using namespace engine;
   if (!page.open) return;
   if (!sensor) {
-    page.queued.push_back([](Input& input) { input.SetGyroscopeSupported(false); });
+    page.queued.push_back({[](Input& input) { input.SetGyroscopeSupported(false); }});
     return;
   }
   const Quaternion attitude = AttitudeFromDeviceOrientation(alpha, beta, gamma);
-  page.queued.push_back([attitude](Input& input) { input.InjectGyroscopeAttitude(attitude); });
+  page.queued.push_back({[attitude](Input& input) { input.InjectGyroscopeAttitude(attitude); }});
 }

@@ -4,7 +4,10 @@
 // grammar ICU's strict parser follows on the desktop.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -66,6 +69,25 @@ bool Take(std::string_view& text, const std::string& symbol) {
   return true;
 }
 
+// The spaces cultures group digits with, which read as one another, as ICU reads them.
+constexpr const char* kSpaces[] = {" ", "\u00a0", "\u202f"};
+
+bool IsSpace(const std::string& symbol) {
+  return std::any_of(std::begin(kSpaces), std::end(kSpaces), [&](const char* space) { return symbol == space; });
+}
+
+bool TakeGroup(std::string_view& text, const std::string& group) {
+  if (!IsSpace(group)) return Take(text, group);
+  return std::any_of(std::begin(kSpaces), std::end(kSpaces), [&](const char* space) { return Take(text, space); });
+}
+
+// The exponent's letter in either case.
+bool TakeExponent(std::string_view& text, const std::string& exponent) {
+  std::string lower = exponent;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return Take(text, exponent) || Take(text, lower);
+}
+
 std::string Digits(std::string_view& text) {
   std::string digits;
   while (!text.empty() && text.front() >= '0' && text.front() <= '9') {
@@ -87,16 +109,13 @@ std::optional<std::string> Plain(std::string_view text, const Symbols& f, bool i
   }
   std::string integer = Digits(text);
   if (integer.empty()) return std::nullopt;
-  while (!integerOnly && integer.size() <= 3 + plain.size() && text.substr(0, f.group.size()) == f.group) {
-    std::string_view rest = text.substr(f.group.size());
-    std::string group = Digits(rest);
-    if (group.size() != 3) break;
-    integer += group;
-    text = rest;
-    while (Take(text, f.group)) {
-      std::string next = Digits(text);
-      if (next.size() != 3) return std::nullopt;
-      integer += next;
+  if (!integerOnly && integer.size() <= 3) {
+    std::string_view rest = text;
+    while (TakeGroup(rest, f.group)) {
+      const std::string group = Digits(rest);
+      if (group.size() != 3) return std::nullopt;
+      integer += group;
+      text = rest;
     }
   }
   plain += integer;
@@ -104,7 +123,7 @@ std::optional<std::string> Plain(std::string_view text, const Symbols& f, bool i
     const std::string fraction = Digits(text);
     plain += "." + fraction;
   }
-  if (!integerOnly && Take(text, f.exponent)) {
+  if (!integerOnly && TakeExponent(text, f.exponent)) {
     plain += 'e';
     if (Take(text, f.minus) || Take(text, "-")) plain += '-';
     const std::string exponent = Digits(text);

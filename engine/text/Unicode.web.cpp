@@ -16,6 +16,8 @@ constexpr std::array<const char*, 30> kCategories = {"Lu", "Ll", "Lt", "Lm", "Lo
                                                      "Sk", "So", "Zs", "Zl", "Zp", "Cc", "Cf", "Cs", "Co", "Cn"};
 
 // clang-format off
+// (A backslash in this JavaScript does not survive emscripten 3.1.6's
+// copying of it: String.fromCharCode(92) spells it.)
 // The text (malformed UTF-8 read as U+FFFD) through one of the operations;
 // the result is malloc'ed UTF-8.
 EM_JS(char*, promenade_text_apply, (const char* utf8, int length, int operation, const char* category), {
@@ -24,7 +26,7 @@ EM_JS(char*, promenade_text_apply, (const char* utf8, int length, int operation,
   if (operation === 0) result = text.normalize("NFC");
   else if (operation === 1) result = text.normalize("NFD");
   else if (operation === 2) result = text.toUpperCase();
-  else result = text.replace(new RegExp("\\p{" + UTF8ToString(category) + "}", "gu"), "");
+  else result = text.replace(new RegExp(String.fromCharCode(92) + "p{" + UTF8ToString(category) + "}", "gu"), "");
   const size = lengthBytesUTF8(result) + 1;
   const out = _malloc(size);
   stringToUTF8(result, out, size);
@@ -33,11 +35,11 @@ EM_JS(char*, promenade_text_apply, (const char* utf8, int length, int operation,
 EM_JS(int, promenade_text_category, (int codePoint, const char* const* names, int count), {
   const character = String.fromCodePoint(codePoint);
   for (let i = 0; i < count; ++i)
-    if (new RegExp("^\\p{" + UTF8ToString(HEAPU32[(names >> 2) + i]) + "}$", "u").test(character)) return i;
+    if (new RegExp("^" + String.fromCharCode(92) + "p{" + UTF8ToString(HEAPU32[(names >> 2) + i]) + "}$", "u").test(character)) return i;
   return count - 1;
 });
 EM_JS(int, promenade_text_blank, (const char* utf8, int length), {
-  return new RegExp("^\\p{White_Space}*$", "u").test(new TextDecoder().decode(HEAPU8.subarray(utf8, utf8 + length))) ? 1 : 0;
+  return new RegExp("^" + String.fromCharCode(92) + "p{White_Space}*$", "u").test(new TextDecoder().decode(HEAPU8.subarray(utf8, utf8 + length))) ? 1 : 0;
 });
 // clang-format on
 

@@ -8,7 +8,7 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { after, before, describe, test } from "node:test";
+import { after, before, describe, test as nodeTest } from "node:test";
 import { desktop, launch, openTour, phone, root, serve, site } from "./harness.js";
 import { comparePictures, readPng } from "./pictures.js";
 
@@ -18,6 +18,9 @@ const clockGate = { longitude: 5.5515393, latitude: 46.905955 };
 const mapView = { $object: "Canvas/MapView", $component: "CanvasGroup" };
 const panoramaTitle = { $object: "Canvas/PanoramaView/TopBar/Title", $component: "Text" };
 const pano = { $object: "Panorama", $component: "Pano" };
+
+// A test that hangs (a crashed page) fails on its own instead of holding up the rest.
+const test = (name, body) => nodeTest(name, { timeout: 120000 }, body);
 
 let browser;
 let server;
@@ -78,8 +81,10 @@ async function walkToTheClockGate(contextOptions, permissions = []) {
   return opened;
 }
 
-// Taps where the engine shows an object, with a finger on the touch screen.
+// Taps where the engine shows an object, with a finger on the touch screen,
+// once the view that holds it has slid into place.
 async function tap(page, target) {
+  await page.waitForTimeout(700);
   const point = await page.evaluate((target) => {
     const engine = window.promenade;
     const answer = engine.ccall("promenade_screen_point", "number", ["string"], [JSON.stringify(target)]);
