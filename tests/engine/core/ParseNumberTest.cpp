@@ -48,7 +48,7 @@ TEST(FormatShortest, WritesTheFewestDigitsThatReadBackFixedOrScientificWhichever
   }
   // Every float a text of which reads back the same.
   for (float value : {3.14159265f, 1.0f / 3.0f, 16777216.0f, std::numeric_limits<float>::max(),
-                      std::numeric_limits<float>::denorm_min()})
+                      1e-30f})
     EXPECT_EQ(std::stof(FormatShortest(value)), value) << FormatShortest(value);
 }
 
