@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/DemoCommand.h"
+#include "app/ExportWebCommand.h"
 #include "app/ImportCommand.h"
 #include "app/RunCommand.h"
 #include "app/ScenarioCommand.h"
@@ -26,6 +27,7 @@ constexpr std::string_view kUsage =
     "  scenario <tour> <script>  play a script of inputs and checks against a tour (docs/scenario.md)\n"
     "  import <table.csv>        content table (CSV) to content assets (see docs/import.md)\n"
     "  import <file.geojson>     GeoJSON file to a map layer asset with its features\n"
+    "  export-web <tour> -o DIR  a static site that runs the tour in a phone's browser, offline too\n"
     "\n"
     "Options:\n"
     "  --help       show this help and exit\n"
@@ -70,6 +72,7 @@ int main(int argc, char** argv) {
   if (command == "demo") return promenade::RunDemoCommand(argc - 2, argv + 2, std::cout, std::cerr);
   if (command == "import") return promenade::app::RunImport(argc - 2, argv + 2);
   if (command == "scenario") return promenade::RunScenarioCommand(argc, argv);
+  if (command == "export-web") return promenade::RunExportWebCommand(argc - 2, argv + 2, std::cout, std::cerr);
   std::cerr << "promenade: unknown command '" << command << "'\n\n" << kUsage;
   return 2;
 }

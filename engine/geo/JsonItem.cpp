@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ParseNumber.h"
+
 namespace engine::geo {
 
 namespace {
@@ -25,7 +27,7 @@ std::optional<Number> ParseWhole(const std::string& text) {
 std::optional<double> AsDouble(const Json& node) {
   if (node.is_number()) return node.get<double>();
   if (node.is_string()) {
-    auto parsed = ParseWhole<double>(node.get_ref<const std::string&>());
+    auto parsed = ParseDouble(node.get_ref<const std::string&>());
     if (parsed && std::isfinite(*parsed)) return parsed;
   }
   return std::nullopt;

@@ -9,8 +9,10 @@
 namespace engine::geo {
 
 std::size_t TileCache::KeyHash::operator()(const Key& key) const {
-  return (static_cast<std::size_t>(key.zoom) << 58) ^ (static_cast<std::size_t>(key.x) << 29) ^
-         static_cast<std::size_t>(key.y);
+  // 64 bits even where size_t has 32 (wasm32), folded down there.
+  const std::uint64_t packed = (static_cast<std::uint64_t>(key.zoom) << 58) ^ (static_cast<std::uint64_t>(key.x) << 29) ^
+                               static_cast<std::uint64_t>(key.y);
+  return static_cast<std::size_t>(packed ^ (packed >> 32));
 }
 
 TileCache::TileCache(std::size_t capacity) : _capacity(capacity) {

@@ -90,7 +90,7 @@ std::vector<const void*> TextureBudget::kept() const {
 }
 
 bool TextureBudget::IsKept(const void* panorama) const {
-  return std::ranges::any_of(_shown, [panorama](const Shown& shown) { return shown.panorama == panorama; });
+  return std::any_of(_shown.begin(), _shown.end(), [panorama](const Shown& shown) { return shown.panorama == panorama; });
 }
 
 void TextureBudget::ReleaseOverBudget() {
@@ -105,8 +105,8 @@ void TextureBudget::ReleaseOverBudget() {
 }
 
 bool TextureBudget::UsedByKept(const Texture2D& texture) const {
-  return std::ranges::any_of(_shown, [&texture](const Shown& shown) {
-    return std::ranges::any_of(shown.textures, [&texture](const Ref<Texture2D>& kept) { return kept.get() == &texture; });
+  return std::any_of(_shown.begin(), _shown.end(), [&texture](const Shown& shown) {
+    return std::any_of(shown.textures.begin(), shown.textures.end(), [&texture](const Ref<Texture2D>& kept) { return kept.get() == &texture; });
   });
 }
 

@@ -10,6 +10,16 @@
 
 namespace engine {
 
+namespace {
+#ifdef __EMSCRIPTEN__
+constexpr bool kThreads = false;  // no threads in the browser build
+#else
+constexpr bool kThreads = true;
+#endif
+// Decoding on the main thread leaves the frame this much of its time.
+constexpr std::chrono::milliseconds kFrameBudget{8};
+}  // namespace
+
 DecodeResult DecodeTextureFile(const std::filesystem::path& file, const std::string& textureName, int maxSide) {
   DecodeResult result;
   try {
@@ -31,7 +41,10 @@ DecodeResult DecodeTextureFile(const std::filesystem::path& file, const std::str
 }
 
 TextureLoader::TextureLoader(World& world) : _world(world) {
-  _hook = world.AddFrameHook(FramePhase::Async, [this] { ApplyFinished(); });
+  _hook = world.AddFrameHook(FramePhase::Async, [this] {
+    if (!kThreads) WorkOnMainThread(kFrameBudget);
+    ApplyFinished();
+  });
 }
 
 TextureLoader::~TextureLoader() {
@@ -90,13 +103,27 @@ void TextureLoader::Decode(std::vector<std::uint8_t> bytes, std::function<void(D
 
 void TextureLoader::Submit(Job job) {
   std::lock_guard lock(_mutex);
-  if (_workers.empty()) {
+  if (kThreads && _workers.empty()) {
     const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     for (unsigned i = 0; i < count; ++i) _workers.emplace_back([this] { Work(); });
   }
   _queue.push_back(std::move(job));
   ++_unapplied;
   _wake.notify_one();
+}
+
+void TextureLoader::WorkOnMainThread(std::chrono::milliseconds budget) {
+  const auto start = std::chrono::steady_clock::now();
+  std::unique_lock lock(_mutex);
+  while (!_queue.empty()) {
+    Job job = std::move(_queue.front());
+    _queue.pop_front();
+    lock.unlock();
+    DecodeResult result = job.work();
+    lock.lock();
+    _finished.push_back({std::move(job.done), std::move(result)});
+    if (std::chrono::steady_clock::now() - start >= budget) break;
+  }
 }
 
 void TextureLoader::Work() {
@@ -122,11 +149,13 @@ int TextureLoader::pending() const {
 }
 
 void TextureLoader::WaitIdle() {
+  if (!kThreads) WorkOnMainThread(std::chrono::milliseconds::max());
   std::unique_lock lock(_mutex);
   _progress.wait(lock, [this] { return _queue.empty() && _running == 0; });
 }
 
 bool TextureLoader::WaitForAny() {
+  if (!kThreads) WorkOnMainThread(std::chrono::milliseconds::zero());
   std::unique_lock lock(_mutex);
   _progress.wait(lock, [this] { return !_finished.empty() || (_queue.empty() && _running == 0); });
   return !_finished.empty();

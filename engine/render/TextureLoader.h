@@ -2,6 +2,7 @@
 // Decodes pictures on worker threads and hands the results to the main thread,
 // which applies them in the World's Async phase (or when ApplyFinished is
 // called). One per World: TextureLoader::Of(world).
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -75,6 +76,9 @@ class TextureLoader {
   static void UploadOnWorker(DecodeResult& result);
   void Submit(Job job);
   void Work();
+  // Without threads (the web build) the main thread decodes queued jobs, for
+  // at most `budget` a frame, at least one.
+  void WorkOnMainThread(std::chrono::milliseconds budget);
 
   World& _world;
   World::HookId _hook;

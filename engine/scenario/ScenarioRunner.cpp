@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <stdexcept>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioSettings.h"
@@ -232,16 +233,24 @@ Vector2 ScenarioRunner::ScreenPointOf(const ScreenTarget& target) {
 }
 
 Vector2 ScenarioRunner::ScreenCentreOf(GameObject& object) {
+  try {
+    return ScreenCentreOf(_world, object);
+  } catch (const std::runtime_error& error) {
+    throw StepFailure{error.what()};
+  }
+}
+
+Vector2 ScenarioRunner::ScreenCentreOf(World& world, GameObject& object) {
   const std::string name = "\"" + PathOf(object) + "\"";
-  if (!object.activeInHierarchy()) throw StepFailure{name + " is not active, so it is not on the screen"};
+  if (!object.activeInHierarchy()) throw std::runtime_error(name + " is not active, so it is not on the screen");
   Vector3 centre = object.transform().position();
   Camera* camera = nullptr;
   if (auto* rect = dynamic_cast<ui::RectTransform*>(&object.transform())) {
-    ui::UISystem::Of(_world).UpdateLayout();
+    ui::UISystem::Of(world).UpdateLayout();
     auto corners = rect->GetWorldCorners();
     centre = (corners[0] + corners[2]) * 0.5f;
     ui::Canvas* canvas = object.GetComponentInParent<ui::Canvas>();
-    if (!canvas) throw StepFailure{name + " has a UI rectangle but no canvas above it"};
+    if (!canvas) throw std::runtime_error(name + " has a UI rectangle but no canvas above it");
     ui::Canvas& root = canvas->rootCanvas();
     if (root.renderMode == ui::Canvas::RenderMode::ScreenSpaceOverlay) return Vector2(centre.x, centre.y);
     if (root.renderMode == ui::Canvas::RenderMode::ScreenSpaceCamera) camera = root.worldCamera.get();
@@ -250,10 +259,10 @@ Vector2 ScenarioRunner::ScreenCentreOf(GameObject& object) {
   } else if (auto* filter = object.GetComponent<MeshFilter>(); filter && filter->mesh()) {
     centre = object.transform().TransformPoint(filter->mesh()->bounds().center);
   }
-  if (!camera) camera = Camera::viewing(_world);
-  if (!camera) throw StepFailure{"no camera shows " + name};
+  if (!camera) camera = Camera::viewing(world);
+  if (!camera) throw std::runtime_error("no camera shows " + name);
   Vector3 screen = camera->WorldToScreenPoint(centre);
-  if (!(screen.z > 0)) throw StepFailure{name + " is behind the camera"};
+  if (!(screen.z > 0)) throw std::runtime_error(name + " is behind the camera");
   return Vector2(screen.x, screen.y);
 }
 

@@ -59,6 +59,12 @@ class ScenarioRunner {
 
   World& world() const { return _world; }
 
+  // Where an object shows on the screen, in drawable pixels from the
+  // bottom-left: a UI rectangle's centre, or a 3D object's centre seen by the
+  // camera that shows it. Throws std::runtime_error saying why when it is not
+  // on the screen.
+  static Vector2 ScreenCentreOf(World& world, GameObject& object);
+
  private:
   struct StepFailure;
 

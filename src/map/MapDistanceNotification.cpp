@@ -1,11 +1,11 @@
 #include "src/map/MapDistanceNotification.h"
 
 #include <cmath>
-#include <charconv>
 #include <numbers>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/ParseNumber.h"
 #include "engine/reflect/Reflect.h"
 
 namespace promenade {
@@ -19,15 +19,7 @@ double ZeroIfNaN(double value) { return std::isnan(value) ? 0 : value; }
 
 // Each component in the fewest digits that read back as the same float.
 std::string Written(const engine::Vector2& position) {
-  char text[64];
-  char* end = text;
-  *end++ = '(';
-  end = std::to_chars(end, text + sizeof text, position.x).ptr;
-  *end++ = ',';
-  *end++ = ' ';
-  end = std::to_chars(end, text + sizeof text, position.y).ptr;
-  *end++ = ')';
-  return std::string(text, end);
+  return "(" + engine::FormatShortest(position.x) + ", " + engine::FormatShortest(position.y) + ")";
 }
 
 }  // namespace

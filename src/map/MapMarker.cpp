@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/ParseNumber.h"
 #include "engine/reflect/Reflect.h"
 #include "src/map/Point.h"
 
@@ -50,9 +51,7 @@ struct ToText {
   std::optional<std::string> operator()(bool value) const { return value ? "true" : "false"; }
   std::optional<std::string> operator()(std::int64_t value) const { return std::to_string(value); }
   std::optional<std::string> operator()(double value) const {
-    char buffer[32];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, end);
+    return engine::FormatShortest(value);
   }
   std::optional<std::string> operator()(const std::string& value) const { return value; }
 };

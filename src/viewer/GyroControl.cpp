@@ -29,6 +29,10 @@ Vector2 GyroControl::PanTiltOf(const engine::Quaternion& attitude) {
 
 void GyroControl::Start() {
   PanoControl::Start();
+  TakeGyroscope();
+}
+
+void GyroControl::TakeGyroscope() {
   engine::Input& input = engine::Input::Of(world());
   if (!input.gyro().supported()) return;
   gyro = &input.gyro();
@@ -36,6 +40,7 @@ void GyroControl::Start() {
 }
 
 void GyroControl::Update() {
+  if (!gyro) TakeGyroscope();
   Pano* viewpoint = pano();
   if (!viewpoint || viewpoint->locked || !gyro || !gyro->enabled()) return;
   const engine::Quaternion attitude = gyro->attitude();

@@ -34,6 +34,11 @@ class GyroControl : public PanoControl {
  protected:
   void Start() override;
   void Update() override;
+
+ private:
+  // Takes the device's gyroscope once it is known to be there; a browser's
+  // sensor first reports some frames after the page starts.
+  void TakeGyroscope();
 };
 
 }  // namespace tavrel::controls

@@ -83,7 +83,7 @@ TEST_F(GyroControlTest, TheDeviceTurnsTheCompassPan) {
   EXPECT_NEAR(pano->pan(), 30, 1e-2f);
 }
 
-TEST_F(GyroControlTest, WithoutAGyroscopeTheControlIsIdle) {
+TEST_F(GyroControlTest, WithoutAGyroscopeTheControlIsIdleUntilOneReports) {
   engine::World scene;
   engine::Input::Of(scene).SetGyroscopeSupported(false);
   auto& renderer = scene.CreateGameObject("Panorama").AddComponent<tavrel::renderers::CubeFacesPanoRenderer>();
@@ -93,6 +93,12 @@ TEST_F(GyroControlTest, WithoutAGyroscopeTheControlIsIdle) {
   renderer.pano()->SetPan(20);
   scene.Step(kFrame);
   EXPECT_FLOAT_EQ(renderer.pano()->pan(), 20);
+
+  // A sensor whose first reading comes after the control started (a browser's).
+  engine::Input::Of(scene).InjectGyroscopeAttitude(Heading(50, 0));
+  scene.Step(kFrame);
+  ASSERT_NE(idle.gyro, nullptr);
+  EXPECT_NEAR(renderer.pano()->pan(), 50, 1e-2f);
 }
 
 TEST_F(GyroControlTest, ADragHoldsTheViewAndResetEasesBackToTheDevice) {

@@ -1,0 +1,174 @@
+// promenade in the browser. The page (web/promenade.js) has put the tour's
+// files under /tour before main runs, and calls main with what its address
+// asks for: nothing (the visitor's tour), "demo" (the tour's demo walk) or
+// "scenario <script>". A walk or a scenario plays to its end at once and
+// leaves its summary and pictures under /out for the page to collect; the
+// visitor's tour runs on the browser's animation frames.
+#include <emscripten/emscripten.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/DemoCommand.h"
+#include "app/ScenarioCommand.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/reflect/ClassInfo.h"
+#include "engine/reflect/FieldInfo.h"
+#include "engine/reflect/Registry.h"
+#include "engine/scenario/ScenarioRunner.h"
+#include "engine/scenario/SceneReferences.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/geo/MapRenderer.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UIRenderer.h"
+
+namespace {
+
+constexpr const char* kTour = "/tour";
+constexpr const char* kOutput = "/out";
+constexpr float kLongestFrame = 0.1f;  // a tab in the background is not a jump in time
+
+// clang-format off
+EM_JS(void, promenade_page_notice, (const char* kind, const char* text), {
+  if (Module.onPromenadeNotice) Module.onPromenadeNotice(UTF8ToString(kind), UTF8ToString(text));
+});
+// clang-format on
+
+// Everything the frames use, owned by the loop: nothing is destroyed while
+// the browser still calls it, and the world goes before the window.
+class Session {
+ public:
+  explicit Session(const engine::WindowOptions& options)
+      : _window(options), _renderer(_world, _window), _maps(_world, _renderer), _ui(_world, _renderer) {}
+
+  engine::World& world() { return _world; }
+
+  void Frame(double nowMilliseconds) {
+    const float dt = _last < 0 ? 1.0f / 60.0f : static_cast<float>((nowMilliseconds - _last) / 1000.0);
+    _last = nowMilliseconds;
+    _window.PumpEvents(&engine::Input::Of(_world));
+    _world.Step(std::min(std::max(dt, 0.0f), kLongestFrame));
+  }
+
+ private:
+  engine::Window _window;
+  engine::World _world;
+  engine::Renderer _renderer;
+  engine::geo::MapRenderer _maps;  // before the UI, which draws over the map
+  engine::ui::UIRenderer _ui;
+  double _last = -1;
+};
+
+std::unique_ptr<Session> session;
+
+void OnFrame(void*) { session->Frame(emscripten_get_now()); }
+
+int RunVisitorTour() {
+  try {
+    session = std::make_unique<Session>(engine::WindowOptions{.title = "Promenade"});
+  } catch (const engine::GraphicsUnavailable& error) {
+    promenade_page_notice("graphics", error.what());
+    return 1;
+  }
+  auto& store = engine::AssetStore::Of(session->world());
+  if (!store.Open(kTour) || store.tour().startScene.empty()) {
+    promenade_page_notice("tour", "The tour could not be read: its tour.json is missing, unreadable or names no start scene.");
+    session.reset();
+    return 1;
+  }
+  emscripten_set_window_title(store.tour().name.c_str());
+  store.LoadScene(store.tour().startScene);
+  if (!store.problems().empty()) promenade_page_notice("problems", std::to_string(store.problems().size()).c_str());
+  promenade_page_notice("ready", "");
+  // Returns to the browser at once; the session lives on in `session`.
+  emscripten_set_main_loop_arg(OnFrame, nullptr, 0, 0);
+  return 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The object a reference names in the running tour, as a scenario names it
+// ({"$object": ..., "$component": ...} or {"$ref": ...}).
+engine::Object& Resolve(const char* target) {
+  if (!session) throw std::runtime_error("no tour is running");
+  engine::Problems problems;
+  engine::reflect::Resolution found =
+      engine::SceneReferences(engine::AssetStore::Of(session->world()), problems).Find(nlohmann::json::parse(target));
+  if (!found.object) throw std::runtime_error(found.error);
+  return *found.object;
+}
+
+// The answer as malloc'ed JSON text; {"error": ...} when it cannot be given.
+template <class Question>
+char* Answer(Question question) {
+  nlohmann::json value;
+  try {
+    value = question();
+  } catch (const std::exception& error) {
+    value = {{"error", error.what()}};
+  }
+  const std::string text = value.dump();
+  char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+  std::memcpy(copy, text.c_str(), text.size() + 1);
+  return copy;
+}
+
+}  // namespace
+
+// For the page's tests: a field of an object of the running tour, as a
+// scenario's expectation reads it.
+extern "C" EMSCRIPTEN_KEEPALIVE char* promenade_read(const char* target, const char* field) {
+  return Answer([&]() -> nlohmann::json {
+    engine::Object& found = Resolve(target);
+    const auto* info = engine::reflect::Registry::Instance().ClassOf(found);
+    if (const auto* member = info ? info->FindField(field) : nullptr) {
+      engine::SceneReferenceWriter writer(engine::AssetStore::Of(session->world()));
+      return member->Write(member->owner().CastObject(found), writer);
+    }
+    auto* object = dynamic_cast<engine::GameObject*>(&found);
+    if (object && std::string_view(field) == "activeInHierarchy") return object->activeInHierarchy();
+    throw std::runtime_error(std::string("unknown field ") + field);
+  });
+}
+
+// For the page's tests: where an object shows, [x, y] in canvas pixels from
+// the bottom-left, as a scenario's tap finds it.
+extern "C" EMSCRIPTEN_KEEPALIVE char* promenade_screen_point(const char* target) {
+  return Answer([&]() -> nlohmann::json {
+    engine::Object& found = Resolve(target);
+    auto* component = dynamic_cast<engine::Component*>(&found);
+    auto& object = component ? component->gameObject() : dynamic_cast<engine::GameObject&>(found);
+    const engine::Vector2 point = engine::ScenarioRunner::ScreenCentreOf(session->world(), object);
+    return {point.x, point.y};
+  });
+}
+
+int main(int argc, char** argv) {
+  const std::string_view mode = argc > 1 ? argv[1] : "";
+  if (mode == "demo") {
+    const int status = promenade::RunDemo({.tourFolder = kTour, .outputFolder = kOutput, .track = {}, .size = {}},
+                                          std::cout, std::cerr);
+    promenade_page_notice("finished", std::to_string(status).c_str());
+    return status;
+  }
+  if (mode == "scenario" && argc > 2) {
+    const std::string script = std::string(kTour) + "/" + argv[2];
+    std::string command = "promenade", scenario = "scenario", tour = kTour, output = "-o", out = kOutput;
+    char* arguments[] = {command.data(), scenario.data(), tour.data(), const_cast<char*>(script.c_str()), output.data(), out.data()};
+    const int status = promenade::RunScenarioCommand(6, arguments);
+    promenade_page_notice("finished", std::to_string(status).c_str());
+    return status;
+  }
+  return RunVisitorTour();
+}

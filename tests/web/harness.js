@@ -1,0 +1,64 @@
+// What the browser tests and the benchmark share: the exported site served
+// from loopback, and Debian's headless Chromium driven by playwright-core
+// (the browser on PATH; nothing is downloaded).
+import { execFileSync } from "node:child_process";
+import { createReadStream, existsSync, statSync } from "node:fs";
+import { createServer } from "node:http";
+import { extname, join, normalize, resolve } from "node:path";
+import { chromium } from "playwright-core";
+
+export const root = resolve(import.meta.dirname, "../..");
+// The site scripts/test exports before the browser tests (PROMENADE_SITE overrides).
+export const site = resolve(process.env.PROMENADE_SITE || join(root, "build-web/site"));
+
+const types = {
+  ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".json": "application/json",
+  ".webmanifest": "application/manifest+json", ".png": "image/png", ".jpg": "image/jpeg", ".ogg": "audio/ogg",
+};
+
+// A static server of the site on 127.0.0.1; `log` gets every path asked for.
+export async function serve(folder = site, log = []) {
+  const server = createServer((request, response) => {
+    const path = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
+    log.push(path);
+    const file = normalize(join(folder, path.endsWith("/") ? path + "index.html" : path));
+    if (!file.startsWith(folder) || !existsSync(file) || !statSync(file).isFile()) {
+      response.writeHead(404).end("not found");
+      return;
+    }
+    response.writeHead(200, { "Content-Type": types[extname(file)] || "application/octet-stream", "Cache-Control": "no-cache" });
+    createReadStream(file).pipe(response);
+  });
+  await new Promise((done) => server.listen(0, "127.0.0.1", done));
+  return { url: `http://127.0.0.1:${server.address().port}/`, log, close: () => new Promise((done) => server.close(done)) };
+}
+
+function chromiumPath() {
+  return execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"]).toString().trim();
+}
+
+// WebGL 2 on Mesa's llvmpipe through ANGLE, as the field's web viewers are measured.
+export async function launch() {
+  return chromium.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    args: ["--use-gl=angle", "--use-angle=gles-egl", "--ignore-gpu-blocklist", "--disable-background-networking",
+           "--autoplay-policy=no-user-gesture-required", "--no-sandbox"],
+  });
+}
+
+// The phone of the tests: 412 x 915 CSS pixels at 2.625, portrait, touch.
+export const phone = { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
+export const desktop = { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 };
+
+// Opens the page and waits until the tour's first scene runs.
+export async function openTour(browser, url, contextOptions = desktop) {
+  const context = await browser.newContext(contextOptions);
+  const page = await context.newPage();
+  const messages = [];
+  page.on("console", (message) => messages.push(message.text()));
+  page.on("pageerror", (error) => messages.push("page error: " + error.message));
+  await page.goto(url);
+  await page.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });
+  return { context, page, messages };
+}

@@ -1,0 +1,235 @@
+// The page around the wasm: loads the tour's files (site.json lists them) and
+// the wasm with a progress bar, hands the files to the engine's file system,
+// feeds it the device's orientation, asks for motion where the browser wants a
+// tap first, and shows what goes wrong in words while the rest keeps working.
+"use strict";
+
+const params = new URLSearchParams(location.search);
+const bar = document.querySelector("#bar > div");
+const notices = document.getElementById("notices");
+const status = document.getElementById("status");
+const motionButton = document.getElementById("motion");
+let engine = null;
+
+function notice(text, { error = false, key = text, seconds = 0 } = {}) {
+  let element = notices.querySelector(`[data-key="${CSS.escape(key)}"]`);
+  if (!element) {
+    element = document.createElement("div");
+    element.dataset.key = key;
+    notices.appendChild(element);
+  }
+  element.className = "notice" + (error ? " error" : "");
+  element.textContent = text;
+  if (seconds) setTimeout(() => element.remove(), seconds * 1000);
+  return element;
+}
+
+function clearNotice(key) {
+  const element = notices.querySelector(`[data-key="${CSS.escape(key)}"]`);
+  if (element) element.remove();
+}
+
+// Bytes of every file, read with the progress of the whole.
+async function download(files, onProgress) {
+  const total = files.reduce((sum, file) => sum + file.size, 0) || 1;
+  let done = 0;
+  const read = async (file) => {
+    const response = await fetch(file.path);
+    if (!response.ok) throw new Error(`${file.path}: HTTP ${response.status}`);
+    const reader = response.body.getReader();
+    const chunks = [];
+    for (;;) {
+      const { done: finished, value } = await reader.read();
+      if (finished) break;
+      chunks.push(value);
+      done += value.length;
+      onProgress(Math.min(done / total, 1));
+    }
+    const bytes = new Uint8Array(chunks.reduce((sum, chunk) => sum + chunk.length, 0));
+    let at = 0;
+    for (const chunk of chunks) { bytes.set(chunk, at); at += chunk.length; }
+    return bytes;
+  };
+  const results = new Map();
+  const queue = files.slice();
+  const workers = Array.from({ length: 6 }, async () => {
+    while (queue.length) {
+      const file = queue.shift();
+      results.set(file.path, await read(file));
+    }
+  });
+  await Promise.all(workers);
+  return results;
+}
+
+function writeFiles(FS, files) {
+  for (const [path, bytes] of files) {
+    if (path.endsWith(".wasm") || path.endsWith(".js")) continue;
+    const target = "/" + path;
+    FS.mkdirTree(target.substring(0, target.lastIndexOf("/")));
+    FS.writeFile(target, bytes);
+  }
+}
+
+// What the engine reports to the page.
+function onEngineNotice(kind, detail) {
+  if (kind === "ready") {
+    document.getElementById("loading").hidden = true;
+  } else if (kind === "tour") {
+    document.getElementById("loading").hidden = true;
+    notice(detail, { error: true, key: "tour" });
+  } else if (kind === "problems") {
+    notice(`The tour has ${detail} problem(s); what could be read is shown.`, { key: "problems", seconds: 8 });
+  } else if (kind === "graphics") {
+    notice(`This browser cannot draw the tour (WebGL 2): ${detail}`, { error: true, key: "graphics" });
+  } else if (kind === "location") {
+    const code = Number(detail);
+    if (code === 0) {
+      clearNotice("location");
+    } else if (code === 1) {
+      notice("Location refused: the map will not follow you. Allow location for this site to be guided; the rest of the tour works.",
+             { error: true, key: "location" });
+    } else {
+      notice("No location signal yet: the map will follow you once the phone finds its position.", { key: "location" });
+    }
+  } else if (kind === "finished") {
+    window.promenadeRun = { status: Number(detail), output: collectOutput() };
+  }
+}
+
+// The summary and pictures a walk or a scenario left in /out, for the tests.
+function collectOutput() {
+  const FS = engine.FS;
+  const files = {};
+  const walk = (dir) => {
+    for (const name of FS.readdir(dir)) {
+      if (name === "." || name === "..") continue;
+      const path = dir + "/" + name;
+      if (FS.isDir(FS.stat(path).mode)) walk(path);
+      else files[path.substring(5)] = FS.readFile(path);
+    }
+  };
+  try { walk("/out"); } catch (error) {}
+  return files;
+}
+
+// Device orientation, with the compass's north where the browser gives one.
+// A browser without the sensor sends null angles; one that never sends
+// anything after motion is on is said to have no sensor too.
+function listenToOrientation() {
+  let heard = false;
+  let absolute = false;
+  const send = (event, isAbsolute) => {
+    if (!engine) return;
+    if (isAbsolute) absolute = true;
+    else if (absolute) return;  // the absolute stream is the better one
+    heard = true;
+    if (event.alpha === null || event.beta === null || event.gamma === null) {
+      engine._promenade_orientation(0, 0, 0, 0);
+      return;
+    }
+    clearNotice("motion");
+    const alpha = typeof event.webkitCompassHeading === "number" ? 360 - event.webkitCompassHeading : event.alpha;
+    engine._promenade_orientation(1, alpha, event.beta, event.gamma);
+  };
+  addEventListener("deviceorientationabsolute", (event) => send(event, true));
+  addEventListener("deviceorientation", (event) => send(event, event.absolute === true));
+  setTimeout(() => {
+    if (!heard && engine) engine._promenade_orientation(0, 0, 0, 0);
+  }, 3000);
+}
+
+// iOS asks for motion only from a tap: where asking without one is refused,
+// the button asks; dragging works either way.
+async function setUpMotion() {
+  const Orientation = globalThis.DeviceOrientationEvent;
+  if (Orientation && typeof Orientation.requestPermission === "function") {
+    try {
+      if ((await Orientation.requestPermission()) === "granted") { listenToOrientation(); return; }
+    } catch (error) {}
+    // Shown on the panorama screen only, where turning the phone turns the view.
+    const panoramaView = JSON.stringify({ $object: "Canvas/PanoramaView" });
+    const showing = setInterval(() => {
+      const answer = engine.ccall("promenade_read", "number", ["string", "string"], [panoramaView, "activeInHierarchy"]);
+      motionButton.hidden = engine.UTF8ToString(answer) !== "true";
+      engine._free(answer);
+    }, 500);
+    motionButton.addEventListener("click", async () => {
+      clearInterval(showing);
+      motionButton.hidden = true;
+      try {
+        if ((await Orientation.requestPermission()) === "granted") { listenToOrientation(); return; }
+      } catch (error) {}
+      notice("Motion refused: drag the picture to look around.", { key: "motion", seconds: 8 });
+    });
+  } else {
+    listenToOrientation();
+  }
+}
+
+function watchNetwork() {
+  addEventListener("offline", () => notice("The network is lost: the tour goes on with what this phone has stored.", { key: "network" }));
+  addEventListener("online", () => clearNotice("network"));
+}
+
+async function registerWorker(version) {
+  if (!("serviceWorker" in navigator) || !isSecureContext) return;
+  const ready = () => { status.textContent = "Offline ready"; };
+  navigator.serviceWorker.addEventListener("message", (event) => { if (event.data === "offline-ready") ready(); });
+  try {
+    await navigator.serviceWorker.register("sw.js");
+    if (await caches.has("promenade-" + version)) ready();
+  } catch (error) {
+    notice("This tour cannot be kept for offline use in this browser.", { key: "offline", seconds: 8 });
+  }
+}
+
+// The notch's safe areas in CSS pixels, for the engine's screen to keep clear.
+window.promenadeSafeArea = () => {
+  const probe = document.createElement("div");
+  probe.style.cssText = "position:fixed;padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)";
+  document.body.appendChild(probe);
+  const style = getComputedStyle(probe);
+  const insets = { top: parseFloat(style.paddingTop), right: parseFloat(style.paddingRight),
+                   bottom: parseFloat(style.paddingBottom), left: parseFloat(style.paddingLeft) };
+  probe.remove();
+  return insets;
+};
+
+async function start() {
+  watchNetwork();
+  let site;
+  try {
+    const response = await fetch("site.json");
+    if (!response.ok) throw new Error(`HTTP ${response.status}`);
+    site = await response.json();
+  } catch (error) {
+    document.getElementById("loading").hidden = true;
+    notice(`The tour's file list (site.json) could not be read: ${error.message}`, { error: true, key: "tour" });
+    return;
+  }
+  registerWorker(site.version);
+  let files;
+  try {
+    files = await download([{ path: "promenade.wasm", size: site.wasmSize }, ...site.files],
+                           (fraction) => { bar.style.width = `${(fraction * 100).toFixed(1)}%`; });
+  } catch (error) {
+    document.getElementById("loading").hidden = true;
+    notice(`The tour could not be loaded (${error.message}). Check the network and reload.`, { error: true, key: "tour" });
+    return;
+  }
+  engine = await createPromenade({
+    canvas: document.getElementById("canvas"),
+    wasmBinary: files.get("promenade.wasm"),
+    preRun: [(module) => writeFiles(module.FS, files)],
+    onPromenadeNotice: onEngineNotice,
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+  });
+  window.promenade = engine;
+  setUpMotion();
+  const args = params.get("scenario") ? ["scenario", params.get("scenario")] : params.has("demo") ? ["demo"] : [];
+  engine.callMain(args);
+}
+
+start();
