@@ -26,7 +26,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/geo/MapRenderer.h"
 #include "engine/input/Input.h"
+#include "engine/core/BundledAssets.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UIRenderer.h"
@@ -40,6 +42,16 @@ constexpr float kLongestFrame = 0.1f;  // a tab in the background is not a jump 
 // clang-format off
 EM_JS(void, promenade_page_notice, (const char* kind, const char* text), {
   if (Module.onPromenadeNotice) Module.onPromenadeNotice(UTF8ToString(kind), UTF8ToString(text));
+});
+// The notch's and rounded corners' insets in CSS pixels, as the page's CSS
+// env(safe-area-inset-*) gives them; read again only when the page's size changes.
+EM_JS(void, promenade_safe_area, (float* insets), {
+  const key = innerWidth + "x" + innerHeight;
+  if (!Module.safeAreaCache || Module.safeAreaCache.key !== key) {
+    const read = window.promenadeSafeArea ? window.promenadeSafeArea() : {top: 0, right: 0, bottom: 0, left: 0};
+    Module.safeAreaCache = {key: key, insets: [read.top, read.right, read.bottom, read.left]};
+  }
+  for (let i = 0; i < 4; ++i) HEAPF32[(insets >> 2) + i] = Module.safeAreaCache.insets[i] || 0;
 });
 // clang-format on
 
@@ -56,10 +68,20 @@ class Session {
     const float dt = _last < 0 ? 1.0f / 60.0f : static_cast<float>((nowMilliseconds - _last) / 1000.0);
     _last = nowMilliseconds;
     _window.PumpEvents(&engine::Input::Of(_world));
+    FollowPage();
     _world.Step(std::min(std::max(dt, 0.0f), kLongestFrame));
   }
 
  private:
+  // Canvas units are CSS pixels, and the safe area keeps clear of the notch.
+  void FollowPage() {
+    engine::ScreenInsets insets;
+    promenade_safe_area(&insets.top);
+    engine::Screen& screen = engine::Screen::Of(_world);
+    screen.SetDevicePixelRatio(_window.pixelRatio());
+    screen.SetSafeAreaInsets(insets.ScaledBy(_window.pixelRatio()));
+  }
+
   engine::Window _window;
   engine::World _world;
   engine::Renderer _renderer;
@@ -80,6 +102,7 @@ int RunVisitorTour() {
     return 1;
   }
   auto& store = engine::AssetStore::Of(session->world());
+  store.SetStandardApp(engine::BundledAssetsFolder() / "app");
   if (!store.Open(kTour) || store.tour().startScene.empty()) {
     promenade_page_notice("tour", "The tour could not be read: its tour.json is missing, unreadable or names no start scene.");
     session.reset();
@@ -157,7 +180,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* promenade_screen_point(const char* target)
 int main(int argc, char** argv) {
   const std::string_view mode = argc > 1 ? argv[1] : "";
   if (mode == "demo") {
-    const int status = promenade::RunDemo({.tourFolder = kTour, .outputFolder = kOutput, .track = {}, .size = {}},
+    const int status = promenade::RunDemo({.tourFolder = kTour, .outputFolder = kOutput, .track = {}, .screen = {}},
                                           std::cout, std::cerr);
     promenade_page_notice("finished", std::to_string(status).c_str());
     return status;

@@ -134,6 +134,16 @@ Quaternion AttitudeFromDeviceOrientation(double alpha, double beta, double gamma
 
 bool Window::HasDisplay() { return true; }
 
+// The page's canvas is always shown: frames go to its own framebuffer.
+class Window::OffscreenFrame {};
+
+float Window::pixelRatio() const { return static_cast<float>(page.ratio); }
+
+// The page lays the canvas out (rotation included); the drawable follows it.
+bool Window::Resize(int, int) { return false; }
+
+unsigned Window::framebuffer() const { return 0; }
+
 Window::Window(const WindowOptions& options) : _headless(false) {
   if (page.open) throw GraphicsUnavailable("Window : only one window can be open at a time");
   EmscriptenWebGLContextAttributes attributes;

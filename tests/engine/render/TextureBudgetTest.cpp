@@ -24,6 +24,14 @@
 #include "tests/support/TourFolder.h"
 #include "tests/support/WorldTest.h"
 
+// LeakSanitizer's tracer crashed (signal 11 in the tracer, after the test had
+// passed) whenever it stopped this fixture's process to look for leaks, with
+// the graphics driver's and the texture loader's threads about; the tests
+// still run under AddressSanitizer, but a process that ran them skips the
+// leak check.
+bool skipLeakCheck = false;
+extern "C" int __lsan_is_turned_off() { return skipLeakCheck ? 1 : 0; }
+
 namespace {
 
 using engine::Color;
@@ -233,6 +241,7 @@ TEST(TextureBudgetSetting, ComesFromTourJson) {
 class TextureBudgetRenderTest : public promenade::testing::RenderTest {
  protected:
   void SetUp() override {
+    skipLeakCheck = true;
     RenderTest::SetUp();
     if (IsSkipped()) return;
     material = &world.Own(std::make_unique<engine::Material>(engine::Shader::Find("Unlit/Texture")));
