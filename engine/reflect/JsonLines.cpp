@@ -121,6 +121,23 @@ JsonLines JsonLines::Index(std::string_view text) {
   return index;
 }
 
+void JsonLines::Add(std::string_view pointer, int line) {
+  if (_valueLines.empty()) _valueLines.push_back(0);
+  int value = 0;
+  // Ancestors not yet known take their parent's line, so lookups below them
+  // fall back as they would without them.
+  std::size_t at = 0;
+  while (at < pointer.size() && pointer[at] == '/') {
+    std::size_t end = pointer.find('/', at + 1);
+    if (end == std::string_view::npos) end = pointer.size();
+    const std::string_view token = pointer.substr(at + 1, end - at - 1);
+    auto child = _children.find(ChildKey(value, token));
+    value = child != _children.end() ? child->second : AddValue(value, token, _valueLines[static_cast<std::size_t>(value)]);
+    at = end;
+  }
+  _valueLines[static_cast<std::size_t>(value)] = line;
+}
+
 int JsonLines::LineOf(std::string_view pointer) const {
   if (_valueLines.empty()) return 0;
   int value = 0;

@@ -25,7 +25,7 @@ class JsonLines {
   int LineOf(std::string_view pointer) const;
   // Records the line of a value built from another text (an expanded copy
   // keeps the lines of what it was made from).
-  void Add(std::string pointer, int line) { _lines.emplace(std::move(pointer), line); }
+  void Add(std::string_view pointer, int line);
 
  private:
   // Adds the value with its line under "<parent's number>/<token>"; gives its number.
