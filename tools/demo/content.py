@@ -30,12 +30,21 @@ def ref(asset_id):
     return {"$ref": asset_id}
 
 
+# What each lighting is called at the ends of the blend slider.
+LIGHT_LABELS = {
+    "day": {"FRENCH": "Jour", "ENGLISH": "Day", "GERMAN": "Tag", "SPANISH": "Día", "ITALIAN": "Giorno"},
+    "dusk": {"FRENCH": "Soir", "ENGLISH": "Evening", "GERMAN": "Abend", "SPANISH": "Tarde", "ITALIAN": "Sera"},
+    "night": {"FRENCH": "Nuit", "ENGLISH": "Night", "GERMAN": "Nacht", "SPANISH": "Noche", "ITALIAN": "Notte"},
+}
+
+
 def panorama(poi, hotspots):
     faces = []
     for light in poi.face_sets:
         face_set = {face: {"$file": "media/pano/%s/%s-%s.jpg" % (poi.key, light, face)}
                     for face in ("front", "right", "back", "left", "top", "bottom")}
         face_set["hotspots"] = [ref(h) for h in hotspots]
+        face_set["_localizedLabel"] = LIGHT_LABELS[light]
         faces.append(face_set)
     return {"$class": "Panorama", "$id": "pano-" + poi.key, "canBlend": len(faces) > 1, "_blend": 0.0,
             "faces": faces}
