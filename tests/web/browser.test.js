@@ -16,7 +16,7 @@ import { comparePictures, readPng } from "./pictures.js";
 const start = { longitude: 5.5512102, latitude: 46.905955 };
 const clockGate = { longitude: 5.5515393, latitude: 46.905955 };
 const mapView = { $object: "Canvas/MapView", $component: "CanvasGroup" };
-const panoramaTitle = { $object: "Canvas/PanoramaView/TopBar/Title", $component: "Text" };
+const panoramaTitle = { $object: "Canvas/PanoramaView/Safe/TopBar/Title", $component: "Text" };
 const pano = { $object: "Panorama", $component: "Pano" };
 
 // A test that hangs (a crashed page) fails on its own instead of holding up the rest.
