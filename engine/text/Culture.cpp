@@ -28,10 +28,6 @@ struct Culture::Formats {
 
 namespace {
 
-struct CurrentCulture {
-  Culture culture = Culture::System();
-};
-
 bool HasData(const icu::Locale& locale) {
   int32_t count = 0;
   const icu::Locale* available = icu::Locale::getAvailableLocales(count);
@@ -181,17 +177,5 @@ std::string Culture::Format(std::int32_t value) const {
   auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
   return Localized({buffer, end}, _formats->decimal, _formats->minus, _formats->exponent);
 }
-
-const Culture& Culture::Current() {
-  if (!World::HasCurrent()) {
-    static const Culture system = System();
-    return system;
-  }
-  return Current(World::Current());
-}
-
-const Culture& Culture::Current(World& world) { return world.State<CurrentCulture>().culture; }
-
-void Culture::SetCurrent(World& world, Culture culture) { world.State<CurrentCulture>().culture = std::move(culture); }
 
 }  // namespace engine

@@ -26,10 +26,6 @@ struct Symbols {
   std::string decimal, group, plus, minus, exponent, infinity, nan;
 };
 
-struct CurrentCulture {
-  Culture culture = Culture::System();
-};
-
 // clang-format off
 // The culture's tag and symbols, one a line; empty when the browser has no
 // data for the name. malloc'ed; an empty name is the browser's own language.
@@ -209,17 +205,5 @@ std::string Culture::Format(float value) const {
 }
 
 std::string Culture::Format(std::int32_t value) const { return Localized(std::to_string(value), *_formats); }
-
-const Culture& Culture::Current() {
-  if (!World::HasCurrent()) {
-    static const Culture system = System();
-    return system;
-  }
-  return Current(World::Current());
-}
-
-const Culture& Culture::Current(World& world) { return world.State<CurrentCulture>().culture; }
-
-void Culture::SetCurrent(World& world, Culture culture) { world.State<CurrentCulture>().culture = std::move(culture); }
 
 }  // namespace engine

@@ -130,7 +130,7 @@ void PanoramaDisplay::FetchOtherPanoramaObjects() {
 }
 
 int PanoramaDisplay::ObjectFor(Kind kind) const {
-  // Six cube faces are the spec's panorama object's, whatever it carries.
+  // Six cube faces always go to the main panorama object, whatever else it carries.
   if (kind == Kind::CUBE_FACES) return 0;
   for (std::size_t i = 0; i < _panoramaObjects.size(); ++i)
     if (const PanoRenderer* renderer = _panoramaObjects[i].renderer.get(); renderer && Draws(*renderer, kind))
