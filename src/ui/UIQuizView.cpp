@@ -1,5 +1,7 @@
 #include "src/ui/UIQuizView.h"
 
+#include <string>
+
 #include "engine/assets/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Reflect.h"
@@ -25,13 +27,31 @@ void FreezeItems(const std::vector<engine::Ref<UIQuizItem>>& items, const engine
 }  // namespace
 
 void UIQuizView::Populate() {
-  ClearItems();
   _currentQuiz = _currentGameVariable->AttachedGame();
+  _score = 0;
+  ShowQuestion(0);
+}
+
+void UIQuizView::NextQuestion() {
   const QuizGame* quiz = _currentQuiz.get();
-  _questionText->SetText(quiz ? quiz->question : "");
+  if (_answered && quiz && _question + 1 < quiz->QuestionCount()) {
+    ShowQuestion(_question + 1);
+    _onNextQuestion.Invoke();
+    return;
+  }
+  _onFinished.Invoke();
+}
+
+void UIQuizView::ShowQuestion(int index) {
+  ClearItems();
+  _question = index;
+  _answered = false;
+  const QuizGame* quiz = _currentQuiz.get();
+  _questionText->SetText(quiz ? quiz->QuestionAt(index) : "");
+  ShowScore();
   // The variable has reported a content without a quiz.
   if (!quiz || !quiz->itemPrefab) return;
-  for (const QuizGame::QuizItem& answer : quiz->items) {
+  for (const QuizGame::QuizItem& answer : quiz->AnswersAt(index)) {
     engine::GameObject& copy = engine::Instantiate(*quiz->itemPrefab, _itemsLayoutTransform.get());
     auto* item = copy.GetComponent<UIQuizItem>();
     if (!item) {
@@ -51,6 +71,13 @@ void UIQuizView::Populate() {
   }
 }
 
+void UIQuizView::ShowScore() {
+  if (!_scoreText) return;
+  const QuizGame* quiz = _currentQuiz.get();
+  const bool several = quiz && quiz->QuestionCount() > 1;
+  _scoreText->SetText(several ? std::to_string(_score) + " / " + std::to_string(quiz->QuestionCount()) : "");
+}
+
 void UIQuizView::ClearItems() {
   engine::ui::RectTransform& layout = *_itemsLayoutTransform;
   for (int i = 0; i < layout.childCount(); ++i) world().Destroy(layout.GetChild(i).gameObject());
@@ -58,15 +85,21 @@ void UIQuizView::ClearItems() {
   _loseItems.clear();
 }
 
-void UIQuizView::Win(const std::string& feedback) { EndGame(_onWin, feedback); }
+void UIQuizView::Win(const std::string& feedback) {
+  ++_score;
+  EndGame(_onWin, feedback);
+}
 
 void UIQuizView::Lose(const std::string& feedback) { EndGame(_onLose, feedback); }
 
 void UIQuizView::EndGame(engine::Response<std::string>& response, const std::string& feedback) {
+  _answered = true;
   ChangeItemsState();
+  ShowScore();
   response.Invoke(feedback);
   // Played through is enough for the tour to go on: a lost game unlocks too.
-  if (Content* game = _currentGameVariable->Value().get()) game->locked = false;
+  const bool last = !_currentQuiz || _question + 1 >= _currentQuiz->QuestionCount();
+  if (Content* game = _currentGameVariable->Value().get(); game && last) game->locked = false;
 }
 
 void UIQuizView::ChangeItemsState() {
@@ -85,4 +118,8 @@ REFLECT_CLASS(UIQuizView, promenade::UIView)
     .field("_questionText", &UIQuizView::_questionText)
     .field("_winColor", &UIQuizView::_winColor)
     .field("_loseColor", &UIQuizView::_loseColor)
-    .method("Populate", &UIQuizView::Populate);
+    .field("_scoreText", &UIQuizView::_scoreText)
+    .field("_onNextQuestion", &UIQuizView::_onNextQuestion)
+    .field("_onFinished", &UIQuizView::_onFinished)
+    .method("Populate", &UIQuizView::Populate)
+    .method("NextQuestion", &UIQuizView::NextQuestion);

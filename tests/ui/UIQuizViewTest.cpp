@@ -156,5 +156,63 @@ TEST_F(UIQuizViewTest, ATemplateWithoutQuizItemIsReportedOncePerAnswer) {
   EXPECT_EQ(view._itemsLayoutTransform->childCount(), 3) << "the copies stay in the layout";
 }
 
+// A quiz of several questions: one after the other on NextQuestion, the
+// score counting the right answers, the game unlocked by the last answer only.
+TEST_F(UIQuizViewTest, PlaysSeveralQuestionsInTurnWithAScore) {
+  quiz.moreQuestions = {{"Qui l'a fait bâtir ?", {{"Henri IV", true, "Oui.", {}}, {"Louis XIV", false, "Non.", {}}}},
+                        {"En quelle pierre ?", {{"Calcaire", true, "Oui.", {}}}}};
+  auto& score = Rect("Score", {400, 560}, {200, 40}, &view.transform()).gameObject().AddComponent<engine::ui::Text>();
+  view._scoreText = &score;
+  int finished = 0, next = 0;
+  view._onFinished.AddListener([&] { ++finished; });
+  view._onNextQuestion.AddListener([&] { ++next; });
+
+  view.Populate();
+  EXPECT_EQ(score.text(), "0 / 3");
+  view.NextQuestion();
+  EXPECT_EQ(finished, 1) << "leaving before an answer ends the quiz";
+  EXPECT_EQ(view._questionText->text(), "Quand le pont fut-il achevé ?");
+
+  struct Turn {
+    std::string question;
+    int tapped;
+    std::string score;
+    bool locked;
+  };
+  const Turn turns[] = {{"Quand le pont fut-il achevé ?", 1, "1 / 3", true},
+                        {"Qui l'a fait bâtir ?", 1, "1 / 3", true},
+                        {"En quelle pierre ?", 0, "2 / 3", false}};
+  for (const Turn& turn : turns) {
+    SCOPED_TRACE(turn.question);
+    Step();  // the former question's items go at the end of the frame
+    EXPECT_EQ(view._questionText->text(), turn.question);
+    Tap(*Items()[static_cast<std::size_t>(turn.tapped)]);
+    EXPECT_EQ(score.text(), turn.score);
+    EXPECT_EQ(game.locked, turn.locked) << "only the last answer unlocks";
+    view.NextQuestion();
+  }
+  EXPECT_EQ(next, 2);
+  EXPECT_EQ(finished, 2);
+  EXPECT_EQ(view.score(), 2);
+  EXPECT_EQ(responses, (Lines{"win: Oui, sous Henri IV.", "lose: Non.", "win: Oui."}));
+
+  view.Populate();
+  EXPECT_EQ(score.text(), "0 / 3") << "a new game starts the score afresh";
+}
+
+TEST_F(UIQuizViewTest, AOneQuestionQuizShowsNoScoreAndFinishesAfterItsAnswer) {
+  auto& score = Rect("Score", {400, 560}, {200, 40}, &view.transform()).gameObject().AddComponent<engine::ui::Text>();
+  score.SetText("stale");
+  view._scoreText = &score;
+  int finished = 0;
+  view._onFinished.AddListener([&] { ++finished; });
+  view.Populate();
+  Tap(*Items()[0]);
+  EXPECT_EQ(score.text(), "");
+  EXPECT_FALSE(game.locked);
+  view.NextQuestion();
+  EXPECT_EQ(finished, 1);
+}
+
 }  // namespace
 }  // namespace promenade
