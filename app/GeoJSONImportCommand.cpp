@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "app/OutputFile.h"
+#include "app/TourAssetFolders.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/reflect/Json.h"
 #include "engine/reflect/Registry.h"
@@ -36,7 +37,8 @@ constexpr std::string_view kUsage =
     "Options:\n"
     "  -o FILE      where to write the assets (default: assets/<id>.json in the tour)\n"
     "  --id ID      the layer's id; its features get <id>#0, <id>#1, ... (default: the file's name)\n"
-    "  --tour DIR   the tour folder, which must hold the file (default: the current folder)\n";
+    "  --tour DIR   the tour, which must hold the file (default: the first folder from the file's\n"
+    "               upward with a tour.json)\n";
 
 // Files smaller than this import too fast to need a progress line.
 constexpr std::uintmax_t kProgressThreshold = 1024 * 1024;
@@ -45,7 +47,7 @@ struct Options {
   fs::path file;
   fs::path output;
   std::string id;
-  fs::path tour = ".";
+  fs::path tour;  // as given; empty: found from the file's folder
 };
 
 bool IsGeoJSONPath(std::string_view argument) {
@@ -72,7 +74,6 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
   }
   if (options.file.empty()) return std::nullopt;
   if (options.id.empty()) options.id = options.file.stem().string();
-  if (options.output.empty()) options.output = (options.tour / "assets" / (options.id + ".json")).lexically_normal();
   return options;
 }
 
@@ -164,10 +165,22 @@ int RunGeoJSONImport(int argc, char** argv) {
     return 2;
   }
   const std::string file = options->file.string();
-  const std::optional<std::string> tourPath = TourPathOf(options->file, options->tour);
+  const std::optional<fs::path> tour = FindTourFolder(options->tour.empty() ? options->file : options->tour);
+  if (!tour) {
+    std::cerr << "promenade import: no tour.json in " << (options->tour.empty() ? options->file.parent_path() : options->tour).string()
+              << " or a folder above it (name the tour with --tour)\n";
+    return 2;
+  }
+  const std::optional<std::string> tourPath = TourPathOf(options->file, *tour);
   if (!tourPath) {
-    std::cerr << "promenade import: " << file << " is not inside the tour folder " << options->tour.string()
+    std::cerr << "promenade import: " << file << " is not inside the tour folder " << tour->string()
               << " (name the tour with --tour)\n";
+    return 2;
+  }
+  const TourAssetFolders folders(*tour);
+  if (options->output.empty()) options->output = folders.DefaultOutput(options->id).value_or(options->id + ".json");
+  if (std::string problem = folders.NotReadAt(options->output); !problem.empty()) {
+    std::cerr << "promenade import: " << problem << "\n";
     return 2;
   }
   std::error_code error;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@
 
 #include "app/GeoJSONImportCommand.h"
 #include "app/OutputFile.h"
+#include "app/TourAssetFolders.h"
 #include "engine/assets/TourPath.h"
 #include "engine/reflect/Json.h"
 #include "engine/scene/World.h"
@@ -32,6 +34,7 @@
 #include "src/data/FloatConverter.h"
 #include "src/data/IntConverter.h"
 #include "src/data/Localization.h"
+#include "src/data/Utilities.h"
 
 namespace promenade::app {
 
@@ -41,12 +44,15 @@ using Json = nlohmann::ordered_json;
 using Language = Localization::Language;
 
 constexpr std::string_view kUsage =
-    "Usage: promenade import <table.csv> [-o assets.json] [--culture NAME] [--delimiter CHAR] [--encoding NAME]\n"
+    "Usage: promenade import <table.csv> [-o assets.json] [--tour DIR] [--culture NAME] [--delimiter CHAR] [--encoding NAME]\n"
     "\n"
     "Turns a content table into content assets in the tour format (see docs/import.md).\n"
+    "Importing again updates the fields the table holds and keeps the others.\n"
     "\n"
     "Options:\n"
-    "  -o FILE           where to write the assets (default: the table's name with .json)\n"
+    "  -o FILE           where to write the assets (default: assets/<table's name>.json in the tour,\n"
+    "                    else the table's name with .json)\n"
+    "  --tour DIR        the tour (default: the first folder from the table's upward with a tour.json)\n"
     "  --culture NAME    the culture numbers are written in, such as fr-FR (default: the system's)\n"
     "  --delimiter CHAR  the field separator (default: ,)\n"
     "  --encoding NAME   the table's encoding: utf-8, latin1 or windows-1252 (default: utf-8)\n";
@@ -76,8 +82,23 @@ constexpr std::array<TranslatedField, 5> kTranslatedFields = {{
     {"children_asset", "_localizedChildrenAsset", true},
 }};
 
-constexpr std::array<std::string_view, 8> kPlainColumns = {"id",  "type",     "index",     "pan",
-                                                           "tilt", "longitude", "latitude", "credits"};
+constexpr std::array<std::string_view, 9> kPlainColumns = {"id",        "type",     "index",   "pan",   "tilt",
+                                                           "longitude", "latitude", "credits", "locked"};
+
+// The import's own words for the types the content converter reads as
+// UNKNOWN, tried before it (after the same folding of case and accents).
+constexpr std::array<std::pair<std::string_view, Content::ContentType>, 5> kOwnTypeWords = {{
+    {"TEXT", Content::ContentType::TEXT},
+    {"TEXTE", Content::ContentType::TEXT},
+    {"GAME", Content::ContentType::GAME},
+    {"JEU", Content::ContentType::GAME},
+    {"HOTSPOT", Content::ContentType::HOTSPOT},
+}};
+
+constexpr std::array<std::pair<std::string_view, bool>, 8> kTruthWords = {{
+    {"TRUE", true}, {"YES", true}, {"OUI", true}, {"1", true},
+    {"FALSE", false}, {"NO", false}, {"NON", false}, {"0", false},
+}};
 
 // Pairs of number columns that fill one two-component field; a missing half reads 0.
 struct PairColumns {
@@ -91,6 +112,7 @@ constexpr std::array<PairColumns, 2> kPairColumns = {{
 struct Options {
   std::filesystem::path table;
   std::filesystem::path output;
+  std::filesystem::path tour;  // as given; empty: found from the table's folder
   std::optional<std::string> culture;
   char delimiter = ',';
   const char* encoding = nullptr;  // ICU's name; none for UTF-8
@@ -131,6 +153,8 @@ class Importer {
   void ImportAll();
 
   const Json& assets() const { return _assets; }
+  // Per asset of assets(), the fields (and "field/LANGUAGE" entries) whose cells were blank.
+  const std::vector<std::set<std::string>>& blanks() const { return _blanks; }
   int warnings() const { return _warnings; }
   int skipped() const { return _skipped; }
 
@@ -141,6 +165,7 @@ class Importer {
   }
   void ImportRecord(const engine::CsvRow& row);
   std::string TypeOf(const engine::CsvRow& row);
+  std::optional<bool> LockedOf(const engine::CsvRow& row);
   template <class T, class Parse>
   T NumberOf(const engine::CsvRow& row, std::string_view column, Parse parse);
   Json TranslatedJson(const engine::CsvRow& row, const TranslatedColumn& column);
@@ -161,11 +186,18 @@ class Importer {
   std::vector<TranslatedColumn> _translated;
   std::map<std::string, std::size_t, std::less<>> _idLines;
   Json _assets = Json::array();
+  std::vector<std::set<std::string>> _blanks;
   int _warnings = 0;
   int _skipped = 0;
   bool _progress = false;
   int _shownPercent = -1;
 };
+
+std::string Trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
+}
 
 std::optional<TranslatedColumn> TranslatedColumnNamed(const std::string& column) {
   for (const auto& field : kTranslatedFields)
@@ -227,25 +259,50 @@ void Importer::ImportRecord(const engine::CsvRow& row) {
   _idLines.emplace(id, row.line());
 
   Json content = {{"$class", "Content"}, {"$id", id}, {"id", id}};
+  std::set<std::string> blank;
+  auto isBlank = [&](std::string_view column) { return engine::IsBlank(row.Field(column).value_or("")); };
+  for (std::string_view column : {"type", "index", "credits", "locked"})
+    if (row.Field(column) && isBlank(column)) blank.emplace(column);
   if (row.Field("type")) content["type"] = TypeOf(row);
   if (row.Field("index")) content["index"] = NumberOf<std::int32_t>(row, "index", &engine::Culture::ParseInt);
-  for (const auto& column : _translated) content[std::string(column.field->field)].update(TranslatedJson(row, column));
+  for (const auto& column : _translated) {
+    const std::string field(column.field->field);
+    content[field].update(TranslatedJson(row, column));
+    if (row.Field(column.column)->empty()) blank.insert(field + "/" + MemberName(column.language));
+  }
   if (auto credits = row.Field("credits")) content["credits"] = *credits;
+  if (auto locked = LockedOf(row)) content["locked"] = *locked;
   for (const PairColumns& pair : kPairColumns) {
     if (!row.Field(pair.x) && !row.Field(pair.y)) continue;
+    if ((!row.Field(pair.x) || isBlank(pair.x)) && (!row.Field(pair.y) || isBlank(pair.y))) blank.emplace(pair.field);
     float x = row.Field(pair.x) ? NumberOf<float>(row, pair.x, &engine::Culture::ParseFloat) : 0.0f;
     float y = row.Field(pair.y) ? NumberOf<float>(row, pair.y, &engine::Culture::ParseFloat) : 0.0f;
     content[std::string(pair.field)] = {x, y};
   }
   _assets.push_back(std::move(content));
+  _blanks.push_back(std::move(blank));
 }
 
 std::string Importer::TypeOf(const engine::CsvRow& row) {
+  const std::string word = engine::ToUpperInvariant(Utilities::RemoveDiacritics(*row.Field("type")));
+  for (const auto& [own, type] : kOwnTypeWords)
+    if (word == own) return MemberName(type);
   auto type = row.Get<Content::ContentType>("type");
   if (type == Content::ContentType::UNKNOWN)
     Warn(row, "type", "'" + std::string(*row.Field("type")) +
-                          "' is no type word (POI, PASTILLE, IMAGE, AUDIO, VIDEO); imported as UNKNOWN");
+                          "' is no type word (POI, PASTILLE or HOTSPOT, TEXT, IMAGE, AUDIO, VIDEO, GAME); imported as UNKNOWN");
   return MemberName(type);
+}
+
+// yes or no; a blank cell leaves the field out.
+std::optional<bool> Importer::LockedOf(const engine::CsvRow& row) {
+  auto cell = row.Field("locked");
+  if (!cell || engine::IsBlank(*cell)) return std::nullopt;
+  const std::string word = engine::ToUpperInvariant(Utilities::RemoveDiacritics(Trimmed(*cell)));
+  for (const auto& [truth, value] : kTruthWords)
+    if (word == truth) return value;
+  Warn(row, "locked", "'" + std::string(*cell) + "' is neither yes nor no; left out");
+  return std::nullopt;
 }
 
 // The converter's value; a cell that holds something other than a number in
@@ -289,6 +346,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     bool hasValue = i + 1 < argc;
     if (argument == "-o" && hasValue) {
       options.output = argv[++i];
+    } else if (argument == "--tour" && hasValue) {
+      options.tour = argv[++i];
     } else if (argument == "--culture" && hasValue) {
       options.culture = argv[++i];
     } else if (argument == "--delimiter" && hasValue && std::string_view(argv[i + 1]).size() == 1) {
@@ -302,8 +361,87 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     }
   }
   if (options.table.empty()) return std::nullopt;
-  if (options.output.empty()) options.output = std::filesystem::path(options.table).replace_extension(".json");
   return options;
+}
+
+// The tour's own output (where the tour reads its assets), else beside the
+// table when no tour holds it; refuses a place the tour would not read.
+bool ChooseOutput(Options& options) {
+  const std::filesystem::path start = options.tour.empty() ? options.table : options.tour;
+  const std::optional<std::filesystem::path> tour = FindTourFolder(start);
+  if (!tour && !options.tour.empty()) {
+    std::cerr << "promenade import: no tour.json in " << options.tour.string() << " or a folder above it\n";
+    return false;
+  }
+  if (!tour) {
+    if (options.output.empty()) options.output = std::filesystem::path(options.table).replace_extension(".json");
+    return true;
+  }
+  TourAssetFolders folders(*tour);
+  if (options.output.empty()) options.output = folders.DefaultOutput(options.table.stem().string()).value_or("");
+  const std::string problem = options.output.empty() ? folders.NotReadAt(options.table.stem().string() + ".json")
+                                                     : folders.NotReadAt(options.output);
+  if (!problem.empty()) std::cerr << "promenade import: " << problem << "\n";
+  return problem.empty();
+}
+
+// A field the table holds replaces the former value, unless its cell was
+// blank; a translation replaces that language's only.
+void Update(Json& former, const Json& imported, const std::set<std::string>& blank) {
+  for (const auto& [key, value] : imported.items()) {
+    if (value.is_object() && !value.contains("$ref") && !value.contains("$file")) {
+      Json& languages = former[key];
+      if (!languages.is_object()) languages = Json::object();
+      for (const auto& [language, translation] : value.items())
+        if (!blank.contains(key + "/" + language) || !languages.contains(language)) languages[language] = translation;
+    } else if (!blank.contains(key) || !former.contains(key)) {
+      former[key] = value;
+    }
+  }
+}
+
+struct Merge {
+  Json assets = Json::array();
+  std::size_t updated = 0;
+  std::vector<std::string> kept;  // assets of the former file the table no longer holds
+};
+
+// The former file's assets, each updated from the table's record of the same
+// id; the records new to it are added at the end.
+std::optional<Merge> MergeWithFormer(const std::filesystem::path& output, const Importer& import) {
+  Merge merge;
+  std::error_code error;
+  // Anything but a file is for the writing to report.
+  if (!std::filesystem::is_regular_file(output, error)) {
+    merge.assets = import.assets();
+    return merge;
+  }
+  std::ifstream in(output, std::ios::binary);
+  Json former = Json::parse(in, nullptr, false);
+  const auto isAsset = [](const Json& asset) { return asset.is_object() && asset.contains("$id") && asset["$id"].is_string(); };
+  if (!former.is_array() || !std::all_of(former.begin(), former.end(), isAsset)) {
+    std::cerr << "promenade import: " << output.string()
+              << " is there but is not a list of assets; nothing was written (move it away or choose -o)\n";
+    return std::nullopt;
+  }
+  std::map<std::string, std::size_t, std::less<>> imported;
+  for (std::size_t i = 0; i < import.assets().size(); ++i) imported.emplace(import.assets()[i]["$id"].get<std::string>(), i);
+  std::set<std::string> done;
+  for (Json& asset : former) {
+    const std::string id = asset["$id"].get<std::string>();
+    auto record = imported.find(id);
+    if (record == imported.end()) {
+      merge.kept.push_back(id);
+    } else {
+      Update(asset, import.assets()[record->second], import.blanks()[record->second]);
+      ++merge.updated;
+      done.insert(id);
+    }
+    merge.assets.push_back(std::move(asset));
+  }
+  for (const Json& asset : import.assets())
+    if (!done.contains(asset["$id"].get<std::string>())) merge.assets.push_back(asset);
+  return merge;
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
@@ -341,6 +479,7 @@ int RunImport(int argc, char** argv) {
     std::cerr << kUsage;
     return 2;
   }
+  if (!ChooseOutput(*options)) return 2;
   engine::World world;
   try {
     if (options->culture) engine::Culture::SetCurrent(world, engine::Culture(*options->culture));
@@ -363,13 +502,21 @@ int RunImport(int argc, char** argv) {
   Importer import(tableName, std::move(*text), options->delimiter);
   if (!import.ReadHeader()) return 1;
   import.ImportAll();
-  if (std::string problem = ReplaceFile(options->output, engine::DumpJson(import.assets(), 2) + "\n"); !problem.empty()) {
+  auto merge = MergeWithFormer(options->output, import);
+  if (!merge) return 1;
+  for (const std::string& id : merge->kept)
+    std::cerr << options->output.string() << ": note: '" << id << "' is not in the table; kept as it was\n";
+  std::error_code error;
+  if (options->output.has_parent_path()) std::filesystem::create_directories(options->output.parent_path(), error);
+  if (std::string problem = ReplaceFile(options->output, engine::DumpJson(merge->assets, 2) + "\n"); !problem.empty()) {
     std::cerr << "promenade import: " << problem << "\n";
     return 1;
   }
   std::cout << "Imported " << Counted(import.assets().size(), "content") << " from " << tableName << " into "
             << options->output.string() << " (" << Counted(import.warnings(), "warning") << ", "
-            << Counted(import.skipped(), "record") << " skipped)\n";
+            << Counted(import.skipped(), "record") << " skipped";
+  if (merge->updated > 0) std::cout << "; " << merge->updated << " updated, the fields set by hand kept";
+  std::cout << ")\n";
   return import.skipped() > 0 ? 1 : 0;
 }
 
