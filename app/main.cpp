@@ -7,6 +7,7 @@
 #include "app/DemoCommand.h"
 #include "app/ExportWebCommand.h"
 #include "app/ImportCommand.h"
+#include "app/NewTourCommand.h"
 #include "app/RunCommand.h"
 #include "app/ScenarioCommand.h"
 #include "app/ValidateCommand.h"
@@ -21,6 +22,7 @@ constexpr std::string_view kUsage =
     "panoramas with hotspots, texts, galleries, audio and games.\n"
     "\n"
     "Commands (promenade <command> --help tells more; docs/cli.md is the reference):\n"
+    "  new <folder>              write a starter tour to fill in: it validates and plays as it is\n"
     "  run [tour-folder]         open the tour (default: the demo tour) in a window; without a display, play its demo\n"
     "  demo [tour-folder]        play the tour's demo offscreen: numbered screenshots and summary.json (-o out-dir)\n"
     "  validate <tour-folder>    check a tour: print every problem, or a summary\n"
@@ -66,10 +68,12 @@ int main(int argc, char** argv) {
     }
     return promenade::RunValidate(argv[2], std::cout, std::cerr);
   }
-  const bool showsInterface = command == "run" || command == "demo" || command == "scenario";
+  // new draws the labels of its placeholder pictures with the interface's font.
+  const bool showsInterface = command == "run" || command == "demo" || command == "scenario" || command == "new";
   if (showsInterface && !FontFound(command, argc - 2, argv + 2)) return 2;
   if (command == "run") return promenade::RunTour(argc - 2, argv + 2, std::cout, std::cerr);
   if (command == "demo") return promenade::RunDemoCommand(argc - 2, argv + 2, std::cout, std::cerr);
+  if (command == "new") return promenade::RunNewTourCommand(argc - 2, argv + 2, std::cout, std::cerr);
   if (command == "import") return promenade::app::RunImport(argc - 2, argv + 2);
   if (command == "scenario") return promenade::RunScenarioCommand(argc, argv);
   if (command == "export-web") return promenade::RunExportWebCommand(argc - 2, argv + 2, std::cout, std::cerr);
