@@ -440,38 +440,38 @@ void StarterTour::WriteScenario() {
 void StarterTour::WriteReadme() {
   std::string places;
   for (const Place& place : _places)
-    if (!place.hasPanorama) places += "- `media/" + place.id + "/`: the panorama of \"" + (place.title.empty() ? place.id : place.title) + "\"\n";
+    if (!place.hasPanorama) places += "   - `media/" + place.id + "/`: the panorama of \"" + (place.title.empty() ? place.id : place.title) + "\"\n";
   std::string text = "# " + _name + "\n\n"
       "A tour made with `promenade new`: it runs on the standard app (docs/demo-tour.md),\n"
       "so it holds content only. Play it with `promenade run " + _folder.filename().string() +
       "`, check it with\n`promenade validate`, and replay its walk with `promenade demo` (scenarios/demo.json).\n\n"
       "## What to replace\n\n"
-      "1. **The places and their texts**: `" + _tablePath + "`, one row a content (docs/import.md).\n"
+      "- **The places and their texts**: `" + _tablePath + "`, one row a content (docs/import.md).\n"
       "   Edit it, then import it again: `promenade import " + _tablePath + "`. The import\n"
       "   updates `" + _assetsPath + "` and keeps what you set there by hand.\n"
       "   `longitude`, `latitude` are where a place is (its marker and where its\n"
       "   arrival is noticed); `pan`, `tilt` the view its panorama opens on, or where a\n"
       "   hotspot sits in its panorama.\n"
-      "2. **The panoramas**: each face is a placeholder that names the picture to put\n"
+      "- **The panoramas**: each face is a placeholder that names the picture to put\n"
       "   in its place (six faces a set, front, right, back, left, top, bottom):\n" +
       places +
       "   Keep the file names, or change them in `assets/panoramas.json`. A panorama of\n"
       "   several face sets (day and night) shows a slider between them (`canBlend`).\n"
       "   The hotspots of a face set are listed in its `hotspots`.\n";
   if (starter())
-    text += "3. **The hotspot's content and the quiz**: `assets/games.json`: the hotspot's\n"
+    text += "- **The hotspot's content and the quiz**: `assets/games.json`: the hotspot's\n"
             "   group (its text and its game) and the quiz, one asset a language, its first\n"
             "   question in `question` and `items`, the ones after it in `moreQuestions`.\n"
             "   A child plays the quiz of a place to open the next one.\n";
-  text += "4. **The map**: `assets/map.json` names the GeoJSON file drawn on the map\n"
+  text += "- **The map**: `assets/map.json` names the GeoJSON file drawn on the map\n"
           "   (`media/" + (_options.geojson.empty() ? std::string("streets.geojson") : _options.geojson.filename().string()) +
           "`); `promenade import media/file.geojson` makes its features editable.\n"
-          "5. **The name and the look**: `tour.json` (`name`, `languages`, `look`: title,\n"
+          "- **The name and the look**: `tour.json` (`name`, `languages`, `look`: title,\n"
           "   colours, the map's start view; docs/demo-tour.md, \"The look\").\n"
-          "6. **The walk**: `scenarios/demo.json` checks the starter's titles and taps; change\n"
+          "- **The walk**: `scenarios/demo.json` checks the starter's titles and taps; change\n"
           "   its expected texts with the content, so that `promenade demo` keeps passing.\n\n"
-          "docs/recipes.md tells how to add a place, a hotspot, a gallery, an audio commentary,\n"
-          "a quiz, a map layer or a language; docs/fields.md lists every field.\n";
+          "Promenade's docs/recipes.md tells how to add a place, a hotspot, a gallery, an audio commentary,\n"
+          "a quiz, a map layer or a language; its docs/fields.md lists every field.\n";
   WriteText(Tour("README.md"), text);
 }
 
