@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/DemoCommand.h"
 #include "app/ExportWebCommand.h"
+#include "app/FieldDocsCommand.h"
 #include "app/ImportCommand.h"
 #include "app/NewTourCommand.h"
 #include "app/RunCommand.h"
@@ -29,6 +30,7 @@ constexpr std::string_view kUsage =
     "  scenario <tour> <script>  play a script of inputs and checks against a tour (docs/scenario.md)\n"
     "  import <table.csv>        content table (CSV) to content assets (see docs/import.md)\n"
     "  import <file.geojson>     GeoJSON file to a map layer asset with its features\n"
+    "  docs [-o FILE]            the fields of every class a tour file sets, with their defaults\n"
     "  export-web <tour> -o DIR  a static site that runs the tour in a phone's browser, offline too\n"
     "\n"
     "Options:\n"
@@ -73,6 +75,7 @@ int main(int argc, char** argv) {
   if (showsInterface && !FontFound(command, argc - 2, argv + 2)) return 2;
   if (command == "run") return promenade::RunTour(argc - 2, argv + 2, std::cout, std::cerr);
   if (command == "demo") return promenade::RunDemoCommand(argc - 2, argv + 2, std::cout, std::cerr);
+  if (command == "docs") return promenade::RunFieldDocsCommand(argc - 2, argv + 2, std::cout, std::cerr);
   if (command == "new") return promenade::RunNewTourCommand(argc - 2, argv + 2, std::cout, std::cerr);
   if (command == "import") return promenade::app::RunImport(argc - 2, argv + 2);
   if (command == "scenario") return promenade::RunScenarioCommand(argc, argv);
