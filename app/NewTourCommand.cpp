@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -103,30 +105,67 @@ void WriteText(const fs::path& file, std::string_view text) {
   if (std::string problem = ReplaceFile(file, text); !problem.empty()) throw std::runtime_error(problem);
 }
 
-// One asset a line, a list of records (face sets, answers, questions) one record a line.
+// On one line, with a space after each comma and colon, as authors write it.
+std::string Inline(const Json& value) {
+  if (value.is_object()) {
+    std::string text = "{";
+    for (const auto& [key, member] : value.items()) text += (text.size() > 1 ? ", " : "") + engine::DumpJson(key) + ": " + Inline(member);
+    return text + "}";
+  }
+  if (value.is_array()) {
+    std::string text = "[";
+    for (const auto& member : value) text += (text.size() > 1 ? ", " : "") + Inline(member);
+    return text + "]";
+  }
+  return engine::DumpJson(value);
+}
+
+// A list of assets, one asset a line, and a list of records in one (face
+// sets, answers, questions) one record a line: few lines, each one thing.
 std::string AssetLines(const Json& assets) {
-  std::string text = "[\n";
+  std::string text = "[";
   for (std::size_t i = 0; i < assets.size(); ++i) {
-    std::string line = "  {";
+    std::string line = i ? " {" : "{";
     bool first = true;
     for (const auto& [key, value] : assets[i].items()) {
       line += (first ? "" : ", ") + engine::DumpJson(key) + ": ";
       first = false;
       const bool records = value.is_array() && !value.empty() && value[0].is_object() && !value[0].contains("$ref");
       if (!records) {
-        line += engine::DumpJson(value);
+        line += Inline(value);
         continue;
       }
       line += "[";
-      for (std::size_t r = 0; r < value.size(); ++r) line += (r ? ",\n    " : "\n    ") + engine::DumpJson(value[r]);
+      for (std::size_t r = 0; r < value.size(); ++r) line += (r ? ",\n   " : "\n   ") + Inline(value[r]);
       line += "]";
     }
-    text += line + "}" + (i + 1 < assets.size() ? ",\n" : "\n");
+    text += line + "}" + (i + 1 < assets.size() ? ",\n" : "]\n");
   }
-  return text + "]\n";
+  return text;
 }
 
-std::string Number(double value) { return engine::DumpJson(Json(value)); }
+double Rounded(double degrees) { return std::round(degrees * 1e7) / 1e7; }
+
+// Degrees to a seventh decimal (about a centimetre), without the float's tail.
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.7f", value);
+  std::string number = text;
+  number.erase(number.find_last_not_of('0') + 1);
+  if (number.back() == '.') number.pop_back();
+  return number;
+}
+
+// One key a line.
+std::string ObjectLines(const Json& object) {
+  std::string text = "{";
+  std::size_t i = 0;
+  for (const auto& [key, value] : object.items()) {
+    text += (i ? " " : "") + engine::DumpJson(key) + ": " + Inline(value);
+    text += ++i < object.size() ? ",\n" : "}\n";
+  }
+  return text;
+}
 
 // Where the places go: the GeoJSON layer's middle when there is one, else a square in Paris.
 std::pair<double, double> StartOf(const Json& geojson) {
@@ -141,7 +180,7 @@ std::pair<double, double> StartOf(const Json& geojson) {
   };
   visit(visit, geojson);
   if (minLon > maxLon) return {kStartLongitude, kStartLatitude};
-  return {(minLon + maxLon) / 2 - kPlaceSpacing / 2, (minLat + maxLat) / 2};
+  return {Rounded((minLon + maxLon) / 2 - kPlaceSpacing / 2), Rounded((minLat + maxLat) / 2)};
 }
 
 Json StarterStreets(double longitude, double latitude) {
@@ -196,13 +235,10 @@ class StarterTour {
 int StarterTour::Write() {
   _name = fs::absolute(_folder).lexically_normal().filename().string();
   if (_name.empty()) _name = fs::absolute(_folder).lexically_normal().parent_path().filename().string();
-  WriteText(Tour("tour.json"),
-            engine::DumpJson(Json{{"name", _name},
-                                  {"languages", {"FRENCH", "ENGLISH"}},
-                                  {"demo", {{"scenario", "scenarios/demo.json"}}},
-                                  {"look", {{"title", {{"FRENCH", _name}, {"ENGLISH", _name}}}}}},
-                             2) +
-                "\n");
+  WriteText(Tour("tour.json"), ObjectLines({{"name", _name},
+                                            {"languages", {"FRENCH", "ENGLISH"}},
+                                            {"demo", {{"scenario", "scenarios/demo.json"}}},
+                                            {"look", {{"title", {{"FRENCH", _name}, {"ENGLISH", _name}}}}}}));
   if (!WriteLayer() || !ImportTable() || !ReadPlaces()) return 1;
   WritePanoramas();
   if (starter()) WriteGames();
@@ -293,7 +329,7 @@ bool StarterTour::ReadPlaces() {
     const Json coordinates = poi->value("coordinates", Json::array({0, 0}));
     place.longitude = coordinates[0].get<double>(), place.latitude = coordinates[1].get<double>();
     if (place.longitude == 0 && place.latitude == 0) {
-      place.longitude = _longitude + kPlaceSpacing * static_cast<double>(_places.size());
+      place.longitude = Rounded(_longitude + kPlaceSpacing * static_cast<double>(_places.size()));
       place.latitude = _latitude;
       (*poi)["coordinates"] = {place.longitude, place.latitude};
       _notes.push_back("The place \"" + place.id + "\" had no longitude and latitude: it stands at " +
@@ -350,8 +386,12 @@ void StarterTour::WriteFaces(const Place& place, const std::vector<FaceSet>& set
 // The hotspot's group (its text and the quiz) and the quiz in both languages.
 void StarterTour::WriteGames() {
   const Json answer = {{"$prefab", "app:prefabs/quiz-answer.json"}};
+  // A wrong answer leaves isCorrectAnswer out: false is its default.
   auto item = [](std::string label, bool right, std::string feedback) {
-    return Json{{"label", std::move(label)}, {"isCorrectAnswer", right}, {"feedback", std::move(feedback)}};
+    Json answer = {{"label", std::move(label)}};
+    if (right) answer["isCorrectAnswer"] = true;
+    answer["feedback"] = std::move(feedback);
+    return answer;
   };
   const Json assets = Json::array(
       {{{"$class", "ContentGroup"},
@@ -433,7 +473,7 @@ void StarterTour::WriteScenario() {
   }
   std::string text = "{\n  \"frameStep\": 0.016666666666666666,\n  \"steps\": [\n";
   for (std::size_t i = 0; i < steps.size(); ++i)
-    text += "    " + engine::DumpJson(steps[i]) + (i + 1 < steps.size() ? ",\n" : "\n");
+    text += "    " + Inline(steps[i]) + (i + 1 < steps.size() ? ",\n" : "\n");
   WriteText(Tour("scenarios/demo.json"), text + "  ]\n}\n");
 }
 
