@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -193,6 +194,17 @@ class Importer {
   int _shownPercent = -1;
 };
 
+// The float as the shortest decimal that reads back as it (2.351, not
+// 2.3510000705718994), so that the assets read as the table was written.
+Json ShortestJson(float value) {
+  char text[32];
+  for (int digits = 6; digits < 9; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    if (std::strtof(text, nullptr) == value) return std::strtod(text, nullptr);
+  }
+  return static_cast<double>(value);
+}
+
 std::string Trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
@@ -277,7 +289,7 @@ void Importer::ImportRecord(const engine::CsvRow& row) {
     if ((!row.Field(pair.x) || isBlank(pair.x)) && (!row.Field(pair.y) || isBlank(pair.y))) blank.emplace(pair.field);
     float x = row.Field(pair.x) ? NumberOf<float>(row, pair.x, &engine::Culture::ParseFloat) : 0.0f;
     float y = row.Field(pair.y) ? NumberOf<float>(row, pair.y, &engine::Culture::ParseFloat) : 0.0f;
-    content[std::string(pair.field)] = {x, y};
+    content[std::string(pair.field)] = {ShortestJson(x), ShortestJson(y)};
   }
   _assets.push_back(std::move(content));
   _blanks.push_back(std::move(blank));

@@ -327,7 +327,7 @@ bool StarterTour::ReadPlaces() {
     place.hasPanorama = !asset.is_null() && !starter();
     if (!asset.is_object()) (*poi)["_localizedAsset"]["FRENCH"] = {{"$ref", "pano-" + place.id}};
     const Json coordinates = poi->value("coordinates", Json::array({0, 0}));
-    place.longitude = coordinates[0].get<double>(), place.latitude = coordinates[1].get<double>();
+    place.longitude = Rounded(coordinates[0].get<double>()), place.latitude = Rounded(coordinates[1].get<double>());
     if (place.longitude == 0 && place.latitude == 0) {
       place.longitude = Rounded(_longitude + kPlaceSpacing * static_cast<double>(_places.size()));
       place.latitude = _latitude;
