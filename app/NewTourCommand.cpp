@@ -263,7 +263,8 @@ bool StarterTour::WriteLayer() {
       _err << "promenade new: " << _options.geojson.string() << " is not a GeoJSON file\n";
       return false;
     }
-    _layerId = _options.geojson.stem().string();
+    // The standard app's own layer of markers is "places".
+    _layerId = _options.geojson.stem() == "places" ? "places-map" : _options.geojson.stem().string();
     fs::create_directories(Tour("media"));
     fs::copy_file(_options.geojson, Tour("media") / _options.geojson.filename());
     std::tie(_longitude, _latitude) = StartOf(geojson);
@@ -526,6 +527,13 @@ int RunNewTourCommand(int argc, char** argv, std::ostream& out, std::ostream& er
   return RunCommandLine("new", kUsage, argc, argv, out, err, ParseOptions, [&](const Options& options) {
     if (HoldsFiles(options.folder)) {
       err << "promenade new: " << options.folder.string() << " already holds files; name a new folder (nothing was written)\n";
+      return 2;
+    }
+    // The import's output is assets/<table>.json, beside the starter's own files.
+    const fs::path stem = options.table.stem();
+    if (stem == "panoramas" || stem == "games" || stem == "map") {
+      err << "promenade new: name the table otherwise than panoramas, games or map.csv: the starter writes "
+          << "assets/" << stem.string() << ".json itself\n";
       return 2;
     }
     for (const fs::path& input : {options.table, options.geojson}) {

@@ -112,6 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Each, HostileInputTest, ::testing::ValuesIn(kCases), []
 
 TEST(HostileInput, AnOutputWithBytesThatAreNotUtf8IsValidJson) {
   TourFolder tour;
+  tour.Write("tour.json", R"({"name": "City"})");
   tour.Write("media/city.geojson", R"({"type": "FeatureCollection", "features": []})");
   auto result = RunPromenade({"import", (tour.path() / "media/city.geojson").string(), "--tour", tour.path().string(),
                               "--id", "caf\xE9"},
