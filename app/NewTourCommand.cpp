@@ -389,32 +389,30 @@ void StarterTour::WriteGames() {
   const Json answer = {{"$prefab", "app:prefabs/quiz-answer.json"}};
   // A wrong answer leaves isCorrectAnswer out: false is its default.
   auto item = [](std::string label, bool right, std::string feedback) {
-    Json answer = {{"label", std::move(label)}};
-    if (right) answer["isCorrectAnswer"] = true;
-    answer["feedback"] = std::move(feedback);
-    return answer;
+    Json choice = {{"label", std::move(label)}};
+    if (right) choice["isCorrectAnswer"] = true;
+    choice["feedback"] = std::move(feedback);
+    return choice;
+  };
+  // One question, then the one after it.
+  auto quiz = [&](std::string id, std::string first, Json answers, std::string second, Json nextAnswers) {
+    return Json{{"$class", "QuizGame"},
+                {"$id", std::move(id)},
+                {"itemPrefab", answer},
+                {"question", std::move(first)},
+                {"items", std::move(answers)},
+                {"moreQuestions", {{{"question", std::move(second)}, {"items", std::move(nextAnswers)}}}}};
   };
   const Json assets = Json::array(
       {{{"$class", "ContentGroup"},
         {"$id", "group-detail-1"},
         {"mainContentType", "TEXT"},
         {"_contentList", {{{"$ref", "text-1"}}, {{"$ref", "quiz-1"}}}}},
-       {{"$class", "QuizGame"},
-        {"$id", "quiz-fr"},
-        {"itemPrefab", answer},
-        {"question", "Combien de lieux compte ce tour ?"},
-        {"items", {item("Deux", true, "Oui, deux lieux."), item("Trois", false, "Non, deux.")}},
-        {"moreQuestions",
-         {{{"question", "Dans quelle langue est ce texte ?"},
-           {"items", {item("En français", true, "Oui !"), item("En anglais", false, "Non, en français.")}}}}}},
-       {{"$class", "QuizGame"},
-        {"$id", "quiz-en"},
-        {"itemPrefab", answer},
-        {"question", "How many places has this tour?"},
-        {"items", {item("Two", true, "Yes, two places."), item("Three", false, "No, two.")}},
-        {"moreQuestions",
-         {{{"question", "What language is this text in?"},
-           {"items", {item("English", true, "Yes!"), item("French", false, "No, English.")}}}}}}});
+       quiz("quiz-fr", "Combien de lieux compte ce tour ?", {item("Deux", true, "Oui, deux lieux."), item("Trois", false, "Non, deux.")},
+            "Dans quelle langue est ce texte ?",
+            {item("En français", true, "Oui !"), item("En anglais", false, "Non, en français.")}),
+       quiz("quiz-en", "How many places has this tour?", {item("Two", true, "Yes, two places."), item("Three", false, "No, two.")},
+            "What language is this text in?", {item("English", true, "Yes!"), item("French", false, "No, English.")})});
   WriteText(Tour("assets/games.json"), AssetLines(assets));
 }
 
