@@ -103,5 +103,26 @@ TEST_F(GeoJSONImportCommandTest, RefusesFilesItCannotUse) {
   EXPECT_EQ(Import({inside, "--id"}).exitCode, 2) << "an option without its value is a usage error";
 }
 
+TEST_F(GeoJSONImportCommandTest, FindsItsTourFromTheFileUpwardAndWritesWhereTheTourReads) {
+  const std::string inside = (tour.path() / "media/city.geojson").string();
+  auto found = Import({inside, "--id", "city"});
+  EXPECT_EQ(found.out, "Imported 3 features from " + inside + " into " + (tour.path() / "assets/city.json").string() +
+                           " (2 features skipped)\n");
+
+  const fs::path unread = tour.path() / "media/city.json";
+  auto refused = Import({inside, "-o", unread.string()});
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_EQ(refused.err, "promenade import: the tour " + tour.path().string() +
+                             " reads its data assets from assets (tour.json's \"assets\"); " + unread.string() +
+                             " is not among them, so the tour would not read it (choose -o there)\n");
+  EXPECT_FALSE(fs::exists(unread));
+
+  TourFolder::WriteAt(tour.outside() / "loose.geojson", R"({"features": []})");
+  auto noTour = Import({(tour.outside() / "loose.geojson").string()});
+  EXPECT_EQ(noTour.exitCode, 2);
+  EXPECT_EQ(noTour.err, "promenade import: no tour.json in " + tour.outside().string() +
+                            " or a folder above it (name the tour with --tour)\n");
+}
+
 }  // namespace
 }  // namespace promenade
