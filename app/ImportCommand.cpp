@@ -415,7 +415,8 @@ void Update(Json& former, const Json& imported, const std::set<std::string>& bla
 struct Merge {
   Json assets = Json::array();
   std::size_t updated = 0;
-  std::vector<std::string> kept;  // assets of the former file the table no longer holds
+  std::vector<std::string> kept;     // assets of the former file the table no longer holds
+  std::vector<std::string> clashes;  // ids the former file gives to assets that are no content
 };
 
 // The former file's assets, each updated from the table's record of the same
@@ -444,6 +445,10 @@ std::optional<Merge> MergeWithFormer(const std::filesystem::path& output, const 
     auto record = imported.find(id);
     if (record == imported.end()) {
       merge.kept.push_back(id);
+    } else if (asset.value("$class", "") != "Content") {
+      // Another kind of asset by that id: the table's record must not overwrite it.
+      merge.clashes.push_back(id);
+      done.insert(id);
     } else {
       Update(asset, import.assets()[record->second], import.blanks()[record->second]);
       ++merge.updated;
@@ -518,18 +523,21 @@ int RunImport(int argc, char** argv) {
   if (!merge) return 1;
   for (const std::string& id : merge->kept)
     std::cerr << options->output.string() << ": note: '" << id << "' is not in the table; kept as it was\n";
+  for (const std::string& id : merge->clashes)
+    std::cerr << options->output.string() << ": error: '" << id
+              << "' is an asset other than a content there; the table's record is skipped\n";
   std::error_code error;
   if (options->output.has_parent_path()) std::filesystem::create_directories(options->output.parent_path(), error);
   if (std::string problem = ReplaceFile(options->output, engine::DumpJson(merge->assets, 2) + "\n"); !problem.empty()) {
     std::cerr << "promenade import: " << problem << "\n";
     return 1;
   }
-  std::cout << "Imported " << Counted(import.assets().size(), "content") << " from " << tableName << " into "
+  std::cout << "Imported " << Counted(import.assets().size() - merge->clashes.size(), "content") << " from " << tableName << " into "
             << options->output.string() << " (" << Counted(import.warnings(), "warning") << ", "
-            << Counted(import.skipped(), "record") << " skipped";
+            << Counted(import.skipped() + merge->clashes.size(), "record") << " skipped";
   if (merge->updated > 0) std::cout << "; " << merge->updated << " updated, the fields set by hand kept";
   std::cout << ")\n";
-  return import.skipped() > 0 ? 1 : 0;
+  return import.skipped() > 0 || !merge->clashes.empty() ? 1 : 0;
 }
 
 }  // namespace promenade::app

@@ -210,6 +210,18 @@ TEST(ImportCommand, ImportingAgainUpdatesWhatTheTableHoldsAndKeepsWhatWasSetByHa
   EXPECT_EQ(ById(assets, "hall").at("location"), (nlohmann::json{20.0, 0.0})) << "a cell of the table wins";
   EXPECT_EQ(assets[3].at("$id"), "mill") << "a new record comes last";
   EXPECT_EQ(ById(assets, "pano-gate").at("$class"), "Panorama");
+
+  promenade::testing::TourFolder::WriteAt(table, "id,title_fr\npano-gate,Une porte\n");
+  auto clash = RunPromenade({"import", table.string()}, tour.outside());
+  EXPECT_EQ(clash.exitCode, 1);
+  EXPECT_TRUE(clash.out.starts_with("Imported 0 contents from " + table.string() + " into " + output.string() +
+                                    " (0 warnings, 1 record skipped"))
+      << clash.out;
+  EXPECT_NE(clash.err.find(output.string() + ": error: 'pano-gate' is an asset other than a content there; the table's "
+                                             "record is skipped\n"),
+            std::string::npos)
+      << clash.err;
+  EXPECT_EQ(ById(nlohmann::json::parse(ReadText(output)), "pano-gate"), (nlohmann::json{{"$class", "Panorama"}, {"$id", "pano-gate"}}));
 }
 
 TEST(ImportCommand, RefusesToWriteWhereTheTourDoesNotReadAssets) {
