@@ -9,6 +9,8 @@
 #include <string>
 
 #include "app/ValidateCommand.h"
+#include "engine/render/Image.h"
+#include "engine/render/ImageCodec.h"
 #include "tests/app/CommandRunner.h"
 #include "tests/support/TourFolder.h"
 
@@ -59,7 +61,15 @@ TEST(NewTourCommand, StartsFromTheAuthorsTableAndMapAndPlaysAtOnce) {
   EXPECT_EQ(ById(contents, "pont").at("_localizedAsset").at("FRENCH"), (nlohmann::json{{"$ref", "pano-pont"}}));
   EXPECT_EQ(ById(contents, "note").at("type"), "TEXT");
   EXPECT_TRUE(fs::exists(tour / "media/quais.geojson"));
-  EXPECT_TRUE(fs::exists(tour / "media/moulin/front.png"));
+  // A placeholder face says which picture it stands for: white letters on its colour.
+  const engine::Image face = engine::LoadImageFile(tour / "media/moulin/front.png");
+  ASSERT_EQ(face.width, 512);
+  int letters = 0;
+  for (int y = 0; y < face.height; ++y)
+    for (int x = 0; x < face.width; ++x)
+      letters += engine::ReadBlock(face, x, y, 1, 1)[0] == engine::Color::white();
+  EXPECT_GT(letters, 2000) << "the labels are drawn";
+  EXPECT_NE(engine::ReadBlock(face, 100, 30, 1, 1)[0], engine::Color::white()) << "below them, the face's colour";
 
   std::string report;
   EXPECT_EQ(Validate(tour, report), 0) << report;
