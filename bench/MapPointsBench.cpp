@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <random>
 
+#include "bench/MapFrames.h"
 #include "engine/geo/Map.h"
 #include "engine/geo/MapRenderer.h"
 #include "engine/geo/MarkerManager.h"
@@ -54,9 +55,7 @@ void BM_MapFrameWith200000Points(benchmark::State& state) {
   world.Step(1.0f / 60);
   const std::size_t builds = maps.pinBuilds();
 
-  int frame = 0;
-  for (auto _ : state) {
-    ++frame;
+  promenade::bench::RunMapFrames(state, world, renderer, kWidth, kHeight, [&](int frame) {
     if (zooming) {
       map.SetZoom(state.range(1) + std::sin(frame * 0.05));
     } else {
@@ -64,10 +63,7 @@ void BM_MapFrameWith200000Points(benchmark::State& state) {
       const float turn = frame * 0.01f;
       map.SetCentre(map.PositionAt({kWidth / 2.0f - 4 * std::sin(turn), kHeight / 2.0f + 4 * std::cos(turn)}));
     }
-    world.Step(1.0f / 60);
-    benchmark::DoNotOptimize(renderer.ReadPixel(kWidth / 2, kHeight / 2));
-  }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  });
   state.counters["pin_builds"] = static_cast<double>(maps.pinBuilds() - builds);
   state.counters["resident_mb"] = ResidentMegabytes();
   state.SetLabel(zooming ? "zooming" : "panning");

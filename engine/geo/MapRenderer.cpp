@@ -27,30 +27,9 @@ namespace engine::geo {
 
 namespace {
 
+// Shapes and pins: vertex colours, widened by the pixel offset in _normal.xy;
+// pins also pass the offset and their radius (_normal.z) on to be cut round.
 constexpr const char* kShapesVertex = R"(#version 300 es
-layout(location = 0) in vec3 _position;
-layout(location = 2) in vec3 _normal;
-layout(location = 3) in vec4 _color;
-uniform mat4 _ObjectToClip;
-uniform vec4 _PixelToClip;
-out vec4 color;
-void main() {
-  color = _color;
-  gl_Position = _ObjectToClip * vec4(_position, 1.0) + vec4(_normal.xy * _PixelToClip.xy, 0.0, 0.0);
-}
-)";
-
-constexpr const char* kShapesFragment = R"(#version 300 es
-precision mediump float;
-in vec4 color;
-out vec4 fragColor;
-void main() {
-  fragColor = color;
-}
-)";
-
-// Pins: each a quad (MapGeometry::AddPin) cut to its disc and white ring.
-constexpr const char* kPinsVertex = R"(#version 300 es
 layout(location = 0) in vec3 _position;
 layout(location = 2) in vec3 _normal;
 layout(location = 3) in vec4 _color;
@@ -67,6 +46,16 @@ void main() {
 }
 )";
 
+constexpr const char* kShapesFragment = R"(#version 300 es
+precision mediump float;
+in vec4 color;
+out vec4 fragColor;
+void main() {
+  fragColor = color;
+}
+)";
+
+// Pins: each a quad (MapGeometry::AddPin) cut to its disc and white ring.
 constexpr const char* kPinsFragment = R"(#version 300 es
 precision mediump float;
 in vec4 color;
@@ -146,7 +135,7 @@ Shader& PinsShader(World& world, bool blend) {
   const char* name = blend ? "Map/Pins" : "Map/PinsOpaque";
   ShaderLibrary& library = ShaderLibrary::Of(world);
   if (Shader* found = library.Find(name)) return *found;
-  return library.Register({name, kPinsVertex, kPinsFragment, {{"_PixelToClip", ShaderPropertyType::Color}}, CullMode::Off, blend});
+  return library.Register({name, kShapesVertex, kPinsFragment, {{"_PixelToClip", ShaderPropertyType::Color}}, CullMode::Off, blend});
 }
 
 // The viewport in whole pixels, as GL takes it.
