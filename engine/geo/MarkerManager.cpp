@@ -74,15 +74,16 @@ Marker& MarkerManager::Add(std::unique_ptr<Marker> made) {
   return marker;
 }
 
-void MarkerManager::Unindex(const Marker& marker, const glm::dvec2& projected) {
+bool MarkerManager::Unindex(const Marker& marker, const glm::dvec2& projected) {
   auto cell = _cells.find(CellOf(projected));
-  if (cell == _cells.end()) return;
-  std::erase(cell->second, &marker);
+  if (cell == _cells.end() || std::erase(cell->second, &marker) == 0) return false;
   if (cell->second.empty()) _cells.erase(cell);
+  return true;
 }
 
 void MarkerManager::Moved(const Marker& marker, const glm::dvec2& before) {
-  Unindex(marker, before);
+  // A marker removed while a click is delivered may still be moved by it.
+  if (!Unindex(marker, before)) return;
   _cells[CellOf(marker.projected())].push_back(&marker);
   ++_revision;
 }

@@ -85,7 +85,8 @@ class MarkerManager : public Component {
   using CellKey = std::uint64_t;
   static CellKey CellOf(const glm::dvec2& projected);
   Marker& Add(std::unique_ptr<Marker> marker);
-  void Unindex(const Marker& marker, const glm::dvec2& projected);
+  // False when the grid does not hold the marker there.
+  bool Unindex(const Marker& marker, const glm::dvec2& projected);
   void Place(const Map& map, Marker& marker) const;
   void Discard(std::unique_ptr<Marker> marker);
 

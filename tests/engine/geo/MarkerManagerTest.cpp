@@ -170,6 +170,17 @@ TEST_F(MarkerManagerTest, ATapFindsTheTopmostShownMarkerAtItsPlace) {
   below.SetScale(40);  // 800 pixels of reach
   EXPECT_EQ(manager->MarkerAt(*map, map->ScreenPoint({spot.longitude + 0.02, spot.latitude})), &below);
   EXPECT_EQ(manager->MarkerAt(*map, map->ScreenPoint({spot.longitude + 0.2, spot.latitude})), nullptr);
+
+  // Removed by its own click, and moved after that by the same handler: it
+  // stays out of the grid.
+  moved.OnClick.Add([&](MapElement&) {
+    manager->Remove(moved);
+    moved.SetPosition(at(0));
+  });
+  const Vector2 movedAt = map->ScreenPointOfProjected(moved.projected());
+  map->OnPointerDown(movedAt);
+  map->OnPointerUp(movedAt);
+  EXPECT_EQ(manager->MarkersNear({0, 0}, {1, 1}), (std::vector<const Marker*>{&below, &above}));
 }
 
 }  // namespace
