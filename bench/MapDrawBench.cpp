@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/MapFrames.h"
 #include "engine/geo/DrawnLine.h"
 #include "engine/geo/DrawnPolygon.h"
 #include "engine/geo/Map.h"
@@ -70,19 +71,14 @@ void BM_MapFrameWith50000Features(benchmark::State& state) {
   world.Step(1.0f / 60);  // builds and uploads the vertex data
   const std::size_t builds = maps.geometryBuilds();
 
-  int frame = 0;
-  for (auto _ : state) {
-    ++frame;
+  promenade::bench::RunMapFrames(state, world, renderer, kWidth, kHeight, [&](int frame) {
     if (zooming) {
       map.SetZoom(state.range(1) + std::sin(frame * 0.05));
     } else {
       const GeoPosition ahead = map.PositionAt({kWidth / 2.0f + 4, kHeight / 2.0f + 2});
       map.SetCentre(ahead);
     }
-    world.Step(1.0f / 60);
-    benchmark::DoNotOptimize(renderer.ReadPixel(kWidth / 2, kHeight / 2));
-  }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  });
   state.counters["rebuilds"] = static_cast<double>(maps.geometryBuilds() - builds);
   state.counters["draw_calls"] = renderer.drawCalls();
   state.SetLabel(zooming ? "zooming" : "panning");

@@ -182,10 +182,8 @@ void Map::Retire(std::unique_ptr<MapElement> element) {
 
 MapElement* Map::ElementAt(const Vector2& screen) const {
   if (!_viewport.Contains(screen)) return nullptr;
-  if (const auto* markers = GetComponent<MarkerManager>()) {
-    for (auto it = markers->markers().rbegin(); it != markers->markers().rend(); ++it)
-      if ((*it)->HitTest(*this, screen)) return it->get();
-  }
+  if (const auto* markers = GetComponent<MarkerManager>())
+    if (Marker* marker = markers->MarkerAt(*this, screen)) return marker;
   for (auto it = _drawingElements.rbegin(); it != _drawingElements.rend(); ++it)
     if ((*it)->HitTest(*this, screen)) return it->get();
   return nullptr;

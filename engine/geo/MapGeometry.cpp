@@ -204,16 +204,17 @@ void MapGeometry::AddBorder(std::span<const glm::dvec2> projected, float width, 
   for (const auto& ring : Rings(projected)) AddStrip(Local(ring), true, width, color);
 }
 
-void MapGeometry::AddDot(const glm::dvec2& projected, float radius, const Color& color) {
-  constexpr int kCorners = 24;
-  if (radius <= 0 || color.a <= 0) return;
+void MapGeometry::AddPin(const glm::dvec2& projected, float radius, const Color& color) {
+  if (radius <= 0) return;
   const glm::dvec2 centre = Local(std::span(&projected, 1)).front();
-  const int middle = AddVertex(centre, {0, 0}, color);
-  for (int i = 0; i < kCorners; ++i) {
-    const double angle = 2 * M_PI * i / kCorners;
-    AddVertex(centre, glm::dvec2(std::cos(angle), std::sin(angle)) * static_cast<double>(radius), color);
-    triangles.insert(triangles.end(), {middle, middle + 1 + i, middle + 1 + (i + 1) % kCorners});
+  const float half = radius + kPinRing;
+  const int first = static_cast<int>(positions.size());
+  for (const glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(-1, 1), glm::vec2(1, 1), glm::vec2(1, -1)}) {
+    positions.emplace_back(static_cast<float>(centre.x), static_cast<float>(centre.y), 0.0f);
+    offsets.emplace_back(corner * half, radius);
+    colors.push_back(color);
   }
+  triangles.insert(triangles.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
 }
 
 void MapGeometry::AddFill(std::span<const glm::dvec2> projected, const Color& color) {

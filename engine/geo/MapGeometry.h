@@ -37,8 +37,11 @@ class MapGeometry {
   // The inside of a polygon, holes left open (see Rings).
   void AddFill(std::span<const glm::dvec2> projected, const Color& color);
 
-  // A round dot of `radius` pixels at any zoom, centred on the projected point.
-  void AddDot(const glm::dvec2& projected, float radius, const Color& color);
+  // A pin for MapRenderer's pin shader: one quad round the projected point
+  // whose offsets carry the pin's radius in z; the shader cuts the disc of
+  // that radius and a white ring of kPinRing pixels round it.
+  static constexpr float kPinRing = 2;
+  void AddPin(const glm::dvec2& projected, float radius, const Color& color);
 
   // A polygon's positions as flattened from its rings: a ring ends where it
   // comes back to its first position, the next begins after it; an unclosed

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -26,6 +27,8 @@ namespace engine::geo {
 
 namespace {
 
+// Shapes and pins: vertex colours, widened by the pixel offset in _normal.xy;
+// pins also pass the offset and their radius (_normal.z) on to be cut round.
 constexpr const char* kShapesVertex = R"(#version 300 es
 layout(location = 0) in vec3 _position;
 layout(location = 2) in vec3 _normal;
@@ -33,8 +36,12 @@ layout(location = 3) in vec4 _color;
 uniform mat4 _ObjectToClip;
 uniform vec4 _PixelToClip;
 out vec4 color;
+out vec2 pixel;
+out float radius;
 void main() {
   color = _color;
+  pixel = _normal.xy;
+  radius = _normal.z;
   gl_Position = _ObjectToClip * vec4(_position, 1.0) + vec4(_normal.xy * _PixelToClip.xy, 0.0, 0.0);
 }
 )";
@@ -45,6 +52,20 @@ in vec4 color;
 out vec4 fragColor;
 void main() {
   fragColor = color;
+}
+)";
+
+// Pins: each a quad (MapGeometry::AddPin) cut to its disc and white ring.
+constexpr const char* kPinsFragment = R"(#version 300 es
+precision mediump float;
+in vec4 color;
+in vec2 pixel;
+in float radius;
+out vec4 fragColor;
+void main() {
+  float away = length(pixel);
+  if (away > radius + 2.0) discard;
+  fragColor = away > radius ? vec4(1.0) : color;
 }
 )";
 
@@ -91,6 +112,13 @@ double ToleranceAt(int level) {
 constexpr float kHereRadius = 7;
 constexpr Color kHereColor{0.15f, 0.45f, 0.95f, 1};
 
+// The pins are built for the view grown by this share of the viewport on
+// each side, and again once the view leaves that.
+constexpr double kPinWindowGrowth = 0.5;
+
+// Pins are thinned at the integer zoom below the view's.
+int PinLevel(double zoom) { return std::max(0, static_cast<int>(std::floor(zoom))); }
+
 // The markers' depth range in pixels either side of the map's plane.
 constexpr float kMarkerDepth = 1000;
 
@@ -101,6 +129,13 @@ Shader& ShapesShader(World& world, bool blend) {
   if (Shader* found = library.Find(name)) return *found;
   return library.Register(
       {name, kShapesVertex, kShapesFragment, {{"_PixelToClip", ShaderPropertyType::Color}}, CullMode::Off, blend});
+}
+
+Shader& PinsShader(World& world, bool blend) {
+  const char* name = blend ? "Map/Pins" : "Map/PinsOpaque";
+  ShaderLibrary& library = ShaderLibrary::Of(world);
+  if (Shader* found = library.Find(name)) return *found;
+  return library.Register({name, kShapesVertex, kPinsFragment, {{"_PixelToClip", ShaderPropertyType::Color}}, CullMode::Off, blend});
 }
 
 // The viewport in whole pixels, as GL takes it.
@@ -145,7 +180,9 @@ MapRenderer::MapRenderer(World& world, Renderer& renderer, std::size_t tileCache
       _shapesMaterial(std::make_unique<Material>(&ShapesShader(world, true))),
       _opaqueShapesMaterial(std::make_unique<Material>(&ShapesShader(world, false))),
       _tileMaterial(std::make_unique<Material>(ShaderLibrary::Of(world).Find("Unlit/Texture"))),
-      _cacheMaterial(std::make_unique<Material>(&CacheShader(world))) {
+      _cacheMaterial(std::make_unique<Material>(&CacheShader(world))),
+      _pinsMaterial(std::make_unique<Material>(&PinsShader(world, true))),
+      _opaquePinsMaterial(std::make_unique<Material>(&PinsShader(world, false))) {
   MapInput::Of(world);
 }
 
@@ -317,7 +354,7 @@ Matrix4 MapRenderer::ShapesToClip(const ScreenRect& viewport, const glm::dvec2& 
   toClip[1][1] = static_cast<float>(sy);
   toClip[3][0] = static_cast<float>((middle.x - area.x) * 2.0 / area.width - 1 - centre.x * sx);
   toClip[3][1] = static_cast<float>((middle.y - area.y) * 2.0 / area.height - 1 - centre.y * sy);
-  for (Material* material : {_shapesMaterial.get(), _opaqueShapesMaterial.get()})
+  for (Material* material : {_shapesMaterial.get(), _opaqueShapesMaterial.get(), _pinsMaterial.get(), _opaquePinsMaterial.get()})
     material->SetColor("_PixelToClip", Color{2.0f / area.width, 2.0f / area.height, 0, 0});
   return toClip;
 }
@@ -420,42 +457,121 @@ void MapRenderer::DrawCache(Renderer& renderer, Map& map, MapState& state) {
   ++_cachedFrames;
 }
 
+namespace {
+
+// The markers of the template kind that show as pins: shown, and their scene
+// object still there without meshes. There are few of them, so they are
+// looked at every frame.
+std::vector<std::uint64_t> ObjectPins(const MarkerManager* markers) {
+  std::vector<std::uint64_t> orders;
+  if (!markers) return orders;
+  for (const Marker* marker : markers->markersWithObjects()) {
+    GameObject* object = marker->instance();
+    if (marker->enabled() && object && object->GetComponentsInChildren<MeshRenderer>().empty())
+      orders.push_back(marker->order());
+  }
+  return orders;
+}
+
+// The projected rectangle the viewport shows, grown by a share of its size on
+// each side.
+std::pair<glm::dvec2, glm::dvec2> ViewUnits(const Map& map, double grow) {
+  const glm::dvec2 centre = WebMercator::Project(map.centre());
+  const double size = WebMercator::WorldSize(map.zoom());
+  const glm::dvec2 half = glm::dvec2(map.viewport().width, map.viewport().height) * (0.5 + grow) / size;
+  return {centre - half, centre + half};
+}
+
+}  // namespace
+
+bool MapRenderer::PinsOutdated(const Map& map, const MarkerManager* markers, const std::optional<GeoPosition>& here,
+                               const std::vector<std::uint64_t>& objectPins, const MapState& state) {
+  const Pins& pins = state.pinsBuilt;
+  if (!pins.built || here != pins.here || objectPins != pins.objectPins) return true;
+  if (!markers) return pins.revision != 0;
+  if (markers->revision() != pins.revision || markers->pinColor != pins.color || markers->pinRadius != pins.radius)
+    return true;
+  if (pins.level != PinLevel(map.zoom())) return true;
+  const auto [low, high] = ViewUnits(map, 0);
+  const glm::dvec2 offset{std::floor(pins.low.x - low.x + 0.5), 0};  // the window's copy of the world nearest the view
+  return glm::any(glm::lessThan(low + offset, pins.low)) || glm::any(glm::greaterThan(high + offset, pins.high));
+}
+
+void MapRenderer::BuildPins(const Map& map, const MarkerManager* markers, const std::optional<GeoPosition>& here,
+                            std::vector<std::uint64_t> objectPins, MapState& state) {
+  Pins& pins = state.pinsBuilt;
+  const auto [low, high] = ViewUnits(map, kPinWindowGrowth);
+  pins = {.built = true, .revision = markers ? markers->revision() : 0, .color = markers ? markers->pinColor : Color{},
+          .radius = markers ? markers->pinRadius : 0, .level = PinLevel(map.zoom()), .low = low, .high = high,
+          .here = here, .objectPins = std::move(objectPins)};
+  state.pins.Clear((low + high) / 2.0);
+  if (markers) {
+    for (const Marker* marker : ThinnedPins(map, *markers, pins)) {
+      state.pins.AddPin(marker->projected(), markers->pinRadius * marker->scale(), markers->pinColor);
+    }
+  }
+  if (here) {
+    state.pins.AddPin(WebMercator::Project(*here), kHereRadius, kHereColor);
+  }
+  Fill(*state.pinMesh, state.pins);
+  ++_pinBuilds;
+}
+
+std::vector<const Marker*> MapRenderer::ThinnedPins(const Map& map, const MarkerManager& markers, const Pins& pins) {
+  // Pins reach into the window from a little outside it.
+  const double margin = (markers.pinRadius + 2) * 4 / WebMercator::WorldSize(map.zoom());
+  std::vector<const Marker*> shown;
+  for (const Marker* marker : markers.MarkersNear(pins.low - margin, pins.high + margin))
+    if (marker->enabled() && (marker->pin() || std::binary_search(pins.objectPins.begin(), pins.objectPins.end(), marker->order())))
+      shown.push_back(marker);
+  // Pins crowded within a pin's width of each other (at the level's zoom)
+  // show as one, the topmost, as map symbols that would hide each other are
+  // left out; pins of another scale are kept apart.
+  const double cell = 2 * markers.pinRadius / WebMercator::WorldSize(pins.level);
+  if (!(cell > 0)) return shown;
+  struct Key {
+    std::int64_t x, y;
+    float scale;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& key) const {
+      return std::hash<std::int64_t>()(key.x * 73856093 ^ key.y * 19349663) ^ std::hash<float>()(key.scale);
+    }
+  };
+  std::unordered_map<Key, std::size_t, KeyHash> topmost;
+  topmost.reserve(shown.size());
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const glm::dvec2 at = shown[i]->projected() / cell;
+    topmost[{static_cast<std::int64_t>(std::floor(at.x)), static_cast<std::int64_t>(std::floor(at.y)), shown[i]->scale()}] = i;
+  }
+  std::vector<std::size_t> kept;
+  kept.reserve(topmost.size());
+  for (const auto& [key, index] : topmost) kept.push_back(index);
+  std::sort(kept.begin(), kept.end());
+  std::vector<const Marker*> thinned;
+  thinned.reserve(kept.size());
+  for (std::size_t index : kept) thinned.push_back(shown[index]);
+  return thinned;
+}
+
 void MapRenderer::DrawPins(Renderer& renderer, Map& map, MapState& state) {
   const auto* markers = map.GetComponent<MarkerManager>();
   const auto* location = map.GetComponent<LocationService>();
-  std::optional<GeoPosition> here = location && location->isActiveAndEnabled() ? location->position() : std::nullopt;
-  // What the pins look like now; their vertex data is rebuilt when it changes.
-  std::vector<float> look;
-  if (markers) {
-    look = {markers->pinColor.r, markers->pinColor.g, markers->pinColor.b, markers->pinColor.a, markers->pinRadius};
-    for (const auto& marker : markers->markers()) {
-      GameObject* object = marker->instance();
-      if (!marker->enabled() || !object || !object->GetComponentsInChildren<MeshRenderer>().empty()) continue;
-      look.insert(look.end(), {marker->position().x, marker->position().y, marker->scale()});
-    }
-  }
-  if (look != state.pinLook || here != state.pinHere || state.pins.origin() != state.origin) {
-    state.pins.Clear(state.origin);
-    for (std::size_t i = 5; i < look.size(); i += 3) {
-      const glm::dvec2 at = WebMercator::Project(GeoPosition{look[i], look[i + 1]});
-      const float radius = markers->pinRadius * look[i + 2];
-      state.pins.AddDot(at, radius + 2, Color::white());
-      state.pins.AddDot(at, radius, markers->pinColor);
-    }
-    if (here) {
-      state.pins.AddDot(WebMercator::Project(*here), kHereRadius + 2, Color::white());
-      state.pins.AddDot(WebMercator::Project(*here), kHereRadius, kHereColor);
-    }
-    Fill(*state.pinMesh, state.pins);
-    state.pinLook = std::move(look);
-    state.pinHere = here;
-  }
-  if (!state.pins.triangles.empty()) renderer.DrawMesh(*state.pinMesh, 0, *_shapesMaterial, ShapesToClip(map, state.pins.origin()));
+  const std::optional<GeoPosition> here = location && location->isActiveAndEnabled() ? location->position() : std::nullopt;
+  std::vector<std::uint64_t> objectPins = ObjectPins(markers);
+  if (PinsOutdated(map, markers, here, objectPins, state)) BuildPins(map, markers, here, std::move(objectPins), state);
+  if (state.pins.triangles.empty()) return;
+  // Opaque pins skip blending, which reads back every pixel they cover.
+  const bool opaque = !markers || markers->pinColor.a >= 1;
+  const Matrix4 toClip = ShapesToClip(map, state.pins.origin());
+  Material& material = opaque ? *_opaquePinsMaterial : *_pinsMaterial;
+  renderer.DrawMesh(*state.pinMesh, 0, material, toClip);
 }
 
 void MapRenderer::DrawMarkers(Renderer& renderer, Map& map) {
   const auto* markers = map.GetComponent<MarkerManager>();
-  if (!markers || markers->markers().empty()) return;
+  if (!markers || markers->markersWithObjects().empty()) return;
   // Viewport pixels local to the map's object, seen along +z.
   const PixelArea area(map.viewport());
   const float left = static_cast<float>(area.x) - map.viewport().x, bottom = static_cast<float>(area.y) - map.viewport().y;
@@ -463,7 +579,7 @@ void MapRenderer::DrawMarkers(Renderer& renderer, Map& map) {
       glm::ortho(left, left + static_cast<float>(area.width), bottom, bottom + static_cast<float>(area.height),
                  -kMarkerDepth, kMarkerDepth) *
       glm::scale(Matrix4(1.0f), Vector3(1, 1, -1)) * map.transform().worldToLocalMatrix();
-  for (const auto& marker : markers->markers()) {
+  for (const Marker* marker : markers->markersWithObjects()) {
     GameObject* object = marker->instance();
     if (!marker->enabled() || !object) continue;
     for (MeshRenderer* meshRenderer : object->GetComponentsInChildren<MeshRenderer>()) {

@@ -31,6 +31,13 @@
 // shapes are drawn live, so what a still map shows is exact.
 // Making a MapRenderer also makes the World's MapInput.
 //
+// Pins (markers without a scene object, and those whose object has no
+// meshes) are one mesh per map of a quad each, built for the view and half a
+// viewport round it from the MarkerManager's grid, and built again only when
+// the markers change (its revision), the view leaves that window or reaches
+// another integer zoom; where pins crowd within a pin's width of each other
+// only the topmost of each is drawn.
+//
 // Markers are screen-facing: the MarkerManager places each marker's object at
 // its point in viewport pixels (local to the map's object), and the meshes
 // under it are drawn in that pixel space through an orthographic view looking
@@ -56,6 +63,9 @@ class Mesh;
 
 namespace engine::geo {
 
+class Marker;
+class MarkerManager;
+
 class MapRenderer {
  public:
   // Lines and polygons: vertex colours, widened by the offset in _normal.
@@ -74,6 +84,8 @@ class MapRenderer {
   // Frames whose shapes came from the cache, and times it was drawn, over all maps.
   std::size_t cachedFrames() const { return _cachedFrames; }
   std::size_t cacheRenders() const { return _cacheRenders; }
+  // Times the pins' vertex data was built, over all maps.
+  std::size_t pinBuilds() const { return _pinBuilds; }
 
  private:
   struct Cell {
@@ -93,6 +105,18 @@ class MapRenderer {
     bool cellsBuilt = false;
     bool opaque = true;  // no shape colour lets what is under it show
   };
+  // What one map's pins were last built from: the markers' revision and
+  // look, the level of detail, and the projected window they cover.
+  struct Pins {
+    bool built = false;
+    std::uint64_t revision = 0;
+    Color color;
+    float radius = 0;
+    int level = 0;
+    glm::dvec2 low{0, 0}, high{0, 0};
+    std::optional<GeoPosition> here;
+    std::vector<std::uint64_t> objectPins;  // orders of template markers shown as pins
+  };
   // What one map keeps from frame to frame.
   struct MapState {
     MapState(Map& shown, std::size_t tileCacheCapacity);
@@ -110,8 +134,7 @@ class MapRenderer {
     bool built = false;
     MapGeometry pins;
     std::unique_ptr<Mesh> pinMesh;
-    std::vector<float> pinLook;
-    std::optional<GeoPosition> pinHere;
+    Pins pinsBuilt;
     // The view last frame, to tell a moving map from one at rest.
     std::optional<std::pair<glm::dvec2, double>> lastView;
     int movingFrames = 0;  // in a row, up to this one
@@ -127,6 +150,12 @@ class MapRenderer {
   void DrawTiles(Renderer& renderer, Map& map, MapState& state);
   void DrawShapes(Renderer& renderer, Map& map, MapState& state);
   void DrawPins(Renderer& renderer, Map& map, MapState& state);
+  static bool PinsOutdated(const Map& map, const MarkerManager* markers, const std::optional<GeoPosition>& here,
+                           const std::vector<std::uint64_t>& objectPins, const MapState& state);
+  void BuildPins(const Map& map, const MarkerManager* markers, const std::optional<GeoPosition>& here,
+                 std::vector<std::uint64_t> objectPins, MapState& state);
+  // The shown pins near the window, one of each crowd, in list order.
+  static std::vector<const Marker*> ThinnedPins(const Map& map, const MarkerManager& markers, const Pins& pins);
   void DrawMarkers(Renderer& renderer, Map& map);
   void DrawShapesLive(Renderer& renderer, Map& map, MapState& state, Detail& detail);
   bool CacheCovers(const Map& map, const MapState& state) const;
@@ -151,10 +180,13 @@ class MapRenderer {
   std::unique_ptr<Material> _opaqueShapesMaterial;
   std::unique_ptr<Material> _tileMaterial;
   std::unique_ptr<Material> _cacheMaterial;
+  std::unique_ptr<Material> _pinsMaterial;
+  std::unique_ptr<Material> _opaquePinsMaterial;
   std::vector<std::unique_ptr<MapState>> _states;
   std::size_t _geometryBuilds = 0;
   std::size_t _cachedFrames = 0;
   std::size_t _cacheRenders = 0;
+  std::size_t _pinBuilds = 0;
 };
 
 }  // namespace engine::geo

@@ -1,7 +1,13 @@
 #pragma once
-// A 3D marker on the map: a scene object made from a template, standing at a
-// position given as two 32-bit floats (x longitude, y latitude). Its manager
-// keeps the object under the position as the view moves.
+// A marker on the map, standing at a position given as two 32-bit floats
+// (x longitude, y latitude). A pin is data alone: the map renderer draws it
+// as a round pin, and it has no scene object. A marker made from a template
+// has a scene object, which its manager keeps under the position as the view
+// moves.
+#include <cstdint>
+
+#include <glm/vec2.hpp>
+
 #include "engine/core/Ref.h"
 #include "engine/geo/MapElement.h"
 #include "engine/scene/GameObject.h"
@@ -12,10 +18,15 @@ class MarkerManager;
 
 class Marker : public MapElement {
  public:
-  Marker(MarkerManager& manager, const Vector2& position, GameObject& instance);
+  // A pin, without a scene object.
+  Marker(MarkerManager& manager, const Vector2& position, std::uint64_t order);
+  // A marker shown by the scene object.
+  Marker(MarkerManager& manager, const Vector2& position, std::uint64_t order, GameObject& instance);
 
   const Vector2& position() const { return _position; }
-  void SetPosition(const Vector2& position) { _position = position; }
+  void SetPosition(const Vector2& position);
+  // The position projected (WebMercator::Project), kept for drawing and taps.
+  const glm::dvec2& projected() const { return _projected; }
 
   // Scales the scene object and the tap area alike.
   float scale() const { return _scale; }
@@ -26,8 +37,13 @@ class Marker : public MapElement {
   void SetEnabled(bool enabled);
   bool IsShown() const override { return _enabled; }
 
-  // The marker's scene object; none once something destroyed it.
+  // Whether the marker was made without a scene object.
+  bool pin() const { return _pin; }
+  // The marker's scene object; none for a pin, or once something destroyed it.
   GameObject* instance() const { return _instance.get(); }
+
+  // Markers later in the manager's list have a greater order (drawn above).
+  std::uint64_t order() const { return _order; }
 
   // A tap hits within the manager's hit radius times the scale.
   bool HitTest(const Map& map, const Vector2& screen) const override;
@@ -35,8 +51,11 @@ class Marker : public MapElement {
  private:
   MarkerManager& _manager;
   Vector2 _position;
+  glm::dvec2 _projected;
+  std::uint64_t _order;
   float _scale = 1;
   bool _enabled = true;
+  bool _pin;
   Ref<GameObject> _instance;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/scenario/ScenarioRunner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <iostream>
 #include <stdexcept>
@@ -12,6 +13,7 @@
 #include "engine/geo/Track.h"
 #include "engine/geo/TrackReplaySource.h"
 #include "engine/input/Input.h"
+#include "engine/net/WebClient.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/Window.h"
 #include "engine/reflect/Registry.h"
@@ -184,6 +186,8 @@ void ScenarioRunner::RunStep(const ScenarioStep& step, float frameStep) {
       return Dump(step);
     case Kind::Expect:
       return Expect(step);
+    case Kind::WaitFor:
+      return WaitFor(step, frameStep);
     case Kind::ExpectLog:
       return ExpectLog(step);
     case Kind::Screen:
@@ -367,6 +371,18 @@ void ScenarioRunner::Expect(const ScenarioStep& step) {
   Json details = {{"target", step.target}, {"field", step.member}, {"expected", *step.value}, {"actual", actual}};
   if (step.tolerance > 0) details["tolerance"] = step.tolerance;
   Fail(step, std::move(details));
+}
+
+// Frames run, each after waiting a little for network activity, until the
+// value is the one expected or the wall-clock limit is reached.
+void ScenarioRunner::WaitFor(const ScenarioStep& step, float frameStep) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(step.wait);
+  WebClient& client = WebClient::Of(_world);
+  while (!Matches(*step.value, FieldValue(step), step.tolerance) && std::chrono::steady_clock::now() < deadline) {
+    client.WaitForActivity(std::chrono::milliseconds(20));
+    Frames(1, frameStep);
+  }
+  Expect(step);
 }
 
 void ScenarioRunner::ExpectLog(const ScenarioStep& step) {

@@ -80,6 +80,7 @@ class ScenarioRunner {
   void Set(const ScenarioStep& step);
   Json FieldValue(const ScenarioStep& step);
   void Dump(const ScenarioStep& step);
+  void WaitFor(const ScenarioStep& step, float frameStep);
   void Expect(const ScenarioStep& step);
   void ExpectLog(const ScenarioStep& step);
   void Screenshot(const ScenarioStep& step);

@@ -15,7 +15,9 @@ namespace {
 
 constexpr const char* kActions =
     "frames, seconds, pointerDown, pointerMove, pointerUp, tap, drag, wheel, key, gyroscope, location, replayTrack, call, "
-    "set, screenshot, dump, expect, expectLog, screen";
+    "set, screenshot, dump, expect, waitFor, expectLog, screen";
+// How long a waitFor step may wait, in seconds of wall-clock time.
+constexpr double kLongestWait = 120;
 constexpr double kLargestSide = 8192;
 constexpr double kLargestRatio = 8;
 
@@ -227,9 +229,17 @@ class StepReader {
     } else if (action == "dump") {
       step.kind = Kind::Dump;
       step.target = Reference(json, path);
-    } else if (action == "expect") {
-      step.kind = Kind::Expect;
-      Object(json, path, {"target", "field", "equals", "tolerance"});
+    } else if (action == "expect" || action == "waitFor") {
+      const bool waits = action == "waitFor";
+      step.kind = waits ? Kind::WaitFor : Kind::Expect;
+      if (waits) {
+        Object(json, path, {"target", "field", "equals", "tolerance", "seconds"});
+      } else {
+        Object(json, path, {"target", "field", "equals", "tolerance"});
+      }
+      if (json.contains("seconds")) step.wait = Number(json["seconds"], path + "/seconds");
+      if (!(step.wait > 0 && step.wait <= kLongestWait))
+        Fail(path + "/seconds", "expected a number of seconds above 0, at most 120", &json["seconds"]);
       step.target = Reference(Member(json, "target", path), path + "/target");
       step.member = String(Member(json, "field", path), path + "/field");
       step.value = Member(json, "equals", path);

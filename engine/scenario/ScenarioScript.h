@@ -56,6 +56,7 @@ struct ScenarioStep {
     Screenshot,
     Dump,
     Expect,
+    WaitFor,  // an expectation that may take frames to come true (network answers)
     ExpectLog,
     Screen,
   };
@@ -76,6 +77,7 @@ struct ScenarioStep {
   std::string member;        // the method or field
   std::optional<Json> value; // the argument, the value set or the value expected
   double tolerance = 0;
+  double wait = 10;          // WaitFor: wall-clock seconds before it fails
   std::string file;          // Screenshot; ReplayTrack: the track, in the tour folder
   double speed = 1;          // ReplayTrack
   std::optional<LogLevel> level;

@@ -50,6 +50,8 @@ void CheckPanorama(const Panorama& panorama, engine::reflect::ReadContext& conte
   if (panorama.canBlend && panorama.kind != Panorama::Kind::CUBE_FACES)
     context.Report("a panorama of kind " + MemberName(panorama.kind) +
                    " cannot blend: only CUBE_FACES panoramas (six cube faces) blend; set canBlend to false");
+  if (panorama.kind == Panorama::Kind::STREET_LEVEL && !panorama.HasView())
+    context.Report("a panorama of kind STREET_LEVEL needs its \"panoID\"");
   if (!panorama.showsPicture()) return;
   for (std::size_t i = 0; i < panorama.faces.size(); ++i)
     if (!panorama.faces[i].picture)
@@ -79,7 +81,7 @@ REFLECT_CLASS_NAMED(Panorama::Link, "Panorama.Link")
     .field("title", &Panorama::Link::title)
     .field("beforeTransitionPrefab", &Panorama::Link::beforeTransitionPrefab)
     .field("afterTransitionPrefab", &Panorama::Link::afterTransitionPrefab);
-REFLECT_ENUM(Panorama::Kind, CUBE_FACES, CUBEMAP, CUBE_STRIP, EQUIRECTANGULAR, CYLINDRICAL);
+REFLECT_ENUM(Panorama::Kind, CUBE_FACES, CUBEMAP, CUBE_STRIP, EQUIRECTANGULAR, CYLINDRICAL, STREET_LEVEL);
 REFLECT_ENUM(Panorama::CubeLayout, HORIZONTAL_CROSS, VERTICAL_CROSS, YOUTUBE, CUSTOM);
 // The face indices are run time only: every load starts them at 0.
 REFLECT_CLASS(Panorama, promenade::DataObject)
@@ -89,5 +91,6 @@ REFLECT_CLASS(Panorama, promenade::DataObject)
     .field("_blend", &Panorama::_blend)
     .field("kind", &Panorama::kind)
     .field("cubeLayout", &Panorama::cubeLayout)
+    .field("panoID", &Panorama::panoID)
     .check(promenade::CheckPanorama)
     .method("SetAbsoluteBlend", &Panorama::SetAbsoluteBlend);

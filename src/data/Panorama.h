@@ -27,6 +27,7 @@ class Panorama : public DataObject {
     CUBE_STRIP = 2,       // picture: the six faces packed by cubeLayout
     EQUIRECTANGULAR = 3,  // picture: 360 x 180 degrees, twice as wide as high
     CYLINDRICAL = 4,      // picture: 360 degrees around a cylinder
+    STREET_LEVEL = 5,     // no faces: the panorama panoID of the online street-level service
   };
   // Where a CUBE_STRIP picture holds its faces: a preset, or CUSTOM for the
   // rectangles set on the renderer in the scene.
@@ -68,7 +69,9 @@ class Panorama : public DataObject {
   bool SetAbsoluteBlend(float blend);
 
   // The kinds that show a face set's picture rather than its six faces.
-  bool showsPicture() const { return kind != Kind::CUBE_FACES && kind != Kind::CUBEMAP; }
+  bool showsPicture() const { return kind != Kind::CUBE_FACES && kind != Kind::CUBEMAP && kind != Kind::STREET_LEVEL; }
+  // Something to show: a face set, or a street-level panorama to load.
+  bool HasView() const { return kind == Kind::STREET_LEVEL ? !panoID.empty() : FacesCount() > 0; }
   // Offers the blend: only six cube faces blend.
   bool blends() const { return canBlend && kind == Kind::CUBE_FACES; }
 
@@ -82,6 +85,8 @@ class Panorama : public DataObject {
   Kind kind = Kind::CUBE_FACES;
   CubeLayout cubeLayout = CubeLayout::HORIZONTAL_CROSS;
   float _blend = 0;
+  // A STREET_LEVEL panorama: the service's identifier of the panorama.
+  std::string panoID;
 
  private:
   REFLECTED(Panorama);

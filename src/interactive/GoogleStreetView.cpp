@@ -33,7 +33,15 @@ std::shared_ptr<GoogleStreetViewRequest> GoogleStreetView::Download() {
 
 void GoogleStreetView::Start() {
   Plugin::Start();
+  // A scene may keep the plug-in ready for panoramas it is given later, and
+  // may have asked for one already.
+  if (currentRequest || (loadType == LoadType::id && panoID.empty())) return;
+  Load();
+}
+
+void GoogleStreetView::Load() {
   if (!pano()) return;
+  if (currentRequest) currentRequest->Dispose();
   Listen(Download()->OnComplete);
 }
 
@@ -55,10 +63,14 @@ void GoogleStreetView::OnRequestFinished(GoogleStreetViewRequest& request) {
     // The picture shown stays; a black one of a request that got no tile
     // is not kept.
     if (request.texture()) world().Destroy(*request.texture());
-    return engine::LogWarning(request.error());
+    engine::LogWarning(request.error());
+    // A sharper picture that did not come changes nothing for the visitor.
+    if (currentZoom == (progressive ? 0 : zoom)) OnLoadFailed.Invoke(request.error());
+    return;
   }
   panoID = request.panoID();
   ShowTexture(request.texture());
+  if (request.meta()) OnLoaded.Invoke();
   if (!GetComponent<renderers::SphericalPanoRenderer>()) return;
   if (GoogleStreetViewMeta* meta = request.meta(); meta && pano()) {
     const float compassPan = pano()->pan();
@@ -96,8 +108,11 @@ void GoogleStreetView::SetDirections(GoogleStreetViewMeta& meta) {
     manager->Clear();
     engine::Ref<GoogleStreetView> self(this);
     for (const GoogleStreetViewDirection& neighbour : meta.nearestDirections()) {
-      directions::Direction& direction = manager->Create(neighbour.pan, directionPrefab.get());
-      if (neighbour.title) direction.SetTitle(*neighbour.title);
+      // Titled before it is listed, since the title names its instance.
+      auto made = std::make_shared<directions::Direction>(neighbour.pan, directionPrefab.get(), manager);
+      if (neighbour.title) made->SetTitle(*neighbour.title);
+      manager->Add(made);
+      directions::Direction& direction = *made;
       direction.Set("id", neighbour.id);
       direction.OnClick.AddListener([self](elements::InteractiveElement* clicked) {
         if (self) self->LoadNextPanorama(clicked);
@@ -118,7 +133,10 @@ void GoogleStreetView::LoadNextPanorama(elements::InteractiveElement* direction)
   auto request = DownloadByID(apiKey, id, currentZoom, world());
   Listen(request->OnSuccess);
   // Only a success changes the view; a failure is said in the log.
-  request->OnError.Add([](GoogleStreetViewRequest& failed) { engine::LogWarning(failed.error()); });
+  request->OnError.Add([self = engine::Ref<GoogleStreetView>(this)](GoogleStreetViewRequest& failed) {
+    engine::LogWarning(failed.error());
+    if (self) self->OnLoadFailed.Invoke(failed.error());
+  });
 }
 
 }  // namespace tavrel::plugins

@@ -1,6 +1,7 @@
 #pragma once
 // Shows a street-level panorama of the online service on its scene object's
-// spherical renderer: loads it by identifier or by position when it starts,
+// spherical renderer: loads it by identifier or by position when it starts
+// (unless it names none) or when asked,
 // turns north into place from the metadata, sharpens the picture zoom by
 // zoom when progressive, and places direction arrows that load the
 // neighbouring panorama when clicked.
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "engine/events/Signal.h"
 #include "src/viewer/GoogleStreetViewRequest.h"
 #include "src/viewer/Plugin.h"
 
@@ -36,6 +38,13 @@ class GoogleStreetView : public Plugin {
   std::shared_ptr<GoogleStreetViewRequest> currentRequest;
 
   std::shared_ptr<GoogleStreetViewRequest> Download();
+  // Loads the panorama the fields name now, in place of any load under way
+  // (Start does it for a plug-in that names one when it starts).
+  void Load();
+  // A load (Load's, or a clicked neighbour's) that changed the picture, and
+  // one that failed, with the request's error text: the panorama shown stays.
+  engine::Signal<> OnLoaded;
+  engine::Signal<const std::string&> OnLoadFailed;
   static std::shared_ptr<GoogleStreetViewRequest> DownloadByID(const std::string& key, const std::string& id, int zoom,
                                                                engine::World& world = engine::World::Current());
   static std::shared_ptr<GoogleStreetViewRequest> DownloadByLocation(const std::string& key, double longitude,

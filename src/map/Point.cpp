@@ -44,6 +44,7 @@ void Point::Draw() {
 void Point::Update() {
   if (!_marker) return;
   _marker->SetScale(size);
+  _marker->SetName(DisplayName());
   engine::GameObject* object = _marker->instance();
   if (!object) return;
   object->SetName(DisplayName());

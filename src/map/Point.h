@@ -1,6 +1,7 @@
 #pragma once
-// A point feature, drawn as a 3D marker at its first position, from its own
-// template or the marker manager's default one.
+// A point feature, drawn as a marker at its first position: from its own
+// template, else the marker manager's default one, else as a pin without a
+// scene object.
 #include "engine/core/Ref.h"
 #include "engine/geo/Marker.h"
 #include "engine/scene/GameObject.h"
@@ -17,8 +18,8 @@ class Point : public Feature {
   void SetIsVisible(bool visible) override;
   void Init(std::vector<double> points, FeatureProperties properties) override;
   void Draw() override;
-  // Names the marker's object after the feature, scales it by size, and links
-  // the template's MapMarker (if any) to this feature.
+  // Names the marker (and its object) after the feature, scales it by size,
+  // and links the template's MapMarker (if any) to this feature.
   void Update() override;
 
   engine::geo::Marker* marker() const { return _marker.get(); }

@@ -24,6 +24,7 @@
 #include "src/data/FloatVariable.h"
 #include "src/interactive/DirectionInstance.h"
 #include "src/interactive/DirectionManager.h"
+#include "src/interactive/GoogleStreetView.h"
 #include "src/interactive/HotSpotInstance.h"
 #include "src/interactive/HotSpotManager.h"
 #include "src/panorama/ShowLinkedPanorama.h"
@@ -65,6 +66,7 @@ const char* RendererClassOf(Kind kind) {
     case Kind::CUBE_STRIP: return "SingleTextureCubeFacesPanoRenderer";
     case Kind::EQUIRECTANGULAR: return "SphericalPanoRenderer";
     case Kind::CYLINDRICAL: return "CylindricalPanoRenderer";
+    case Kind::STREET_LEVEL: return "SphericalPanoRenderer and GoogleStreetView";
     case Kind::CUBE_FACES: break;
   }
   return "CubeFacesPanoRenderer";
@@ -76,6 +78,9 @@ bool Draws(const PanoRenderer& renderer, Kind kind) {
     case Kind::CUBE_STRIP: return dynamic_cast<const tavrel::renderers::SingleTextureCubeFacesPanoRenderer*>(&renderer);
     case Kind::EQUIRECTANGULAR: return dynamic_cast<const tavrel::renderers::SphericalPanoRenderer*>(&renderer);
     case Kind::CYLINDRICAL: return dynamic_cast<const tavrel::renderers::CylindricalPanoRenderer*>(&renderer);
+    case Kind::STREET_LEVEL:
+      return dynamic_cast<const tavrel::renderers::SphericalPanoRenderer*>(&renderer) &&
+             renderer.GetComponent<tavrel::plugins::GoogleStreetView>();
     case Kind::CUBE_FACES: break;
   }
   return dynamic_cast<const tavrel::renderers::CubeFacesPanoRenderer*>(&renderer);
@@ -151,7 +156,8 @@ void PanoramaDisplay::UseBlendMaterialByDefault() {
 
 void PanoramaDisplay::SetCurrentPanorama() {
   _currentPanorama = _currentPOIVariable ? _currentPOIVariable->AttachedPanorama() : nullptr;
-  if (!_currentPanorama || _currentPanorama->FacesCount() <= 0) return Fade(false);
+  ShowNetworkNotice(false);
+  if (!_currentPanorama || !_currentPanorama->HasView()) return Fade(false);
   const int shown = ObjectFor(_currentPanorama->kind);
   if (shown < 0) {
     engine::LogError(std::string("Panorama : no Tavrel GameObject has a ") + RendererClassOf(_currentPanorama->kind) +
@@ -230,6 +236,8 @@ void PanoramaDisplay::UpdateBlend() {
 }
 
 void PanoramaDisplay::SetPanoramaTextures() {
+  if (_currentPanorama && _currentPanorama->kind == Kind::STREET_LEVEL)
+    return ShowStreetLevel(_panoramaObjects[_shownObject]);
   if (_currentPanorama && _currentPanorama->kind != Kind::CUBE_FACES)
     return ShowOtherKind(_panoramaObjects[_shownObject], _currentPanorama->PrimaryFaces());
   if (!_currentPanorama || !_panoRenderer || !_hotSpotsManager) return;
@@ -259,6 +267,32 @@ void PanoramaDisplay::ShowOtherKind(const PanoramaObject& shown, const Panorama:
   }
   shown.hotSpots->Clear();
   CreateHotSpots(*shown.hotSpots, faces);
+}
+
+// The plug-in loads the place's panorama and places its neighbours' arrows;
+// while it cannot reach the service, the notice says the place needs the
+// network.
+void PanoramaDisplay::ShowStreetLevel(const PanoramaObject& shown) {
+  auto* streetView = shown.object ? shown.object->GetComponent<tavrel::plugins::GoogleStreetView>() : nullptr;
+  if (!streetView) return;
+  if (shown.hotSpots) shown.hotSpots->Clear();
+  if (_streetViewsHeard.insert(streetView->instanceId()).second) {
+    engine::Ref<PanoramaDisplay> self(this);
+    streetView->OnLoaded.Add([self] {
+      if (self) self->ShowNetworkNotice(false);
+    });
+    streetView->OnLoadFailed.Add([self](const std::string&) {
+      if (self) self->ShowNetworkNotice(true);
+    });
+  }
+  streetView->loadType = tavrel::plugins::GoogleStreetView::LoadType::id;
+  streetView->panoID = _currentPanorama->panoID;
+  streetView->Load();
+}
+
+void PanoramaDisplay::ShowNetworkNotice(bool shown) {
+  if (!_networkNotice) return;
+  _networkNotice->SetAlpha(shown ? 1.0f : 0.0f);
 }
 
 // GL's cube faces are the six pictures seen from the centre, as the face
@@ -385,6 +419,7 @@ REFLECT_CLASS(PanoramaDisplay, engine::Component)
     .field("_currentBlendVariable", &PanoramaDisplay::_currentBlendVariable)
     .field("faderImage", &PanoramaDisplay::faderImage)
     .field("_otherTavrelGameObjects", &PanoramaDisplay::_otherTavrelGameObjects)
+    .field("_networkNotice", &PanoramaDisplay::_networkNotice)
     .property("fadeDuration", [](const PanoramaDisplay& display) { return display.fadeDuration; },
               &PanoramaDisplay::SetFadeDuration)
     // What start-up and the panorama shown fill in, for dumps and scenarios.

@@ -12,7 +12,12 @@
 // A panorama of another kind (a cubemap, a cube strip, an equirectangular or
 // a cylindrical picture) is shown by the first panorama object, of
 // _tavrelGameObject and then _otherTavrelGameObjects, whose renderer draws
-// that kind; only that object is shown, with the view of the one before.
+// that kind; only that object is shown, with the view of the one before. A
+// street-level panorama goes to an object with a spherical renderer and a
+// GoogleStreetView plug-in, which loads it and places its neighbours'
+// arrows.
+#include <cstdint>
+#include <set>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -84,6 +89,9 @@ class PanoramaDisplay : public engine::Component {
   // Panorama objects for the other kinds, each with a Pano, one renderer and
   // a HotSpotManager, hidden like _tavrelGameObject until they are needed.
   std::vector<engine::Ref<engine::GameObject>> _otherTavrelGameObjects;
+  // Shown while a street-level place cannot be loaded (the service cannot
+  // be reached): "this place needs the network". Optional.
+  engine::Ref<engine::ui::CanvasGroup> _networkNotice;
 
  protected:
   void Awake() override;
@@ -106,6 +114,8 @@ class PanoramaDisplay : public engine::Component {
   // A face set of a panorama of another kind than six cube faces.
   void ShowOtherKind(const PanoramaObject& shown, const Panorama::CubeFaces& faces);
   engine::Cubemap* MakeCubemap(const Panorama::CubeFaces& faces);
+  void ShowStreetLevel(const PanoramaObject& shown);
+  void ShowNetworkNotice(bool shown);
   // The panorama object whose renderer draws this kind; -1 when none does.
   int ObjectFor(Panorama::Kind kind) const;
   void ReportShownToTextureBudget(const Panorama& panorama);
@@ -128,6 +138,7 @@ class PanoramaDisplay : public engine::Component {
   std::vector<PanoramaObject> _panoramaObjects;  // _tavrelGameObject's first
   int _shownObject = 0;                          // of _panoramaObjects
   engine::Ref<engine::Cubemap> _cubemap;         // made from a CUBEMAP panorama's faces
+  std::set<std::uint64_t> _streetViewsHeard;     // street-level plug-ins whose loads it follows
 };
 
 }  // namespace promenade

@@ -68,23 +68,28 @@ TEST(ValidateCommand, ADemoThatCannotPlayIsAProblem) {
             "tour \"Demo walk fixture\": 2 data assets, 0 media, 1 scene, 3 objects, 4 components: 2 problems\n");
 }
 
-// The panorama kinds' tour is clean; only six cube faces blend, and a kind
-// shown from one picture needs it in every face set.
+// The panorama kinds' tours are clean; only six cube faces blend, a kind
+// shown from one picture needs it in every face set, and a street-level one
+// needs the service's identifier of its panorama.
 TEST(ValidateCommand, APanoramaKindThatCannotBlendOrLacksItsPictureIsAProblem) {
-  Output clean = Validate(TourFolder::Fixture("kinds"));
-  EXPECT_EQ(clean.status, 0) << clean.out;
+  for (const char* fixture : {"kinds", "street-level"}) {
+    Output clean = Validate(TourFolder::Fixture(fixture));
+    EXPECT_EQ(clean.status, 0) << clean.out;
+  }
   TourFolder tour("kinds");
   tour.Write("assets/extra.json",
              "[{\"$class\": \"Panorama\", \"$id\": \"blended-sphere\", \"kind\": \"EQUIRECTANGULAR\",\n"
              "  \"canBlend\": true, \"faces\": [{\"picture\": {\"$file\": \"media/equirectangular.png\"}}, {}]},\n"
-             " {\"$class\": \"Panorama\", \"$id\": \"blended-cube\", \"canBlend\": true, \"faces\": [{}, {}]}]");
+             " {\"$class\": \"Panorama\", \"$id\": \"blended-cube\", \"canBlend\": true, \"faces\": [{}, {}]},\n"
+             " {\"$class\": \"Panorama\", \"$id\": \"street-nowhere\", \"kind\": \"STREET_LEVEL\"}]");
   Output result = Validate(tour.path());
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out,
             "assets/extra.json:1: /0: a panorama of kind EQUIRECTANGULAR cannot blend: only CUBE_FACES panoramas "
             "(six cube faces) blend; set canBlend to false\n"
             "assets/extra.json:1: /0: face set 1 of a panorama of kind EQUIRECTANGULAR needs its \"picture\"\n"
-            "tour \"Panorama kinds\": 15 data assets, 9 media, 1 scene, 7 objects, 18 components: 2 problems\n");
+            "assets/extra.json:4: /2: a panorama of kind STREET_LEVEL needs its \"panoID\"\n"
+            "tour \"Panorama kinds\": 16 data assets, 9 media, 1 scene, 7 objects, 18 components: 3 problems\n");
 }
 
 TEST(ValidateCommand, EventsWiredToRaiseEachOtherAreACycle) {

@@ -160,6 +160,36 @@ TEST_F(GoogleStreetViewTest, FailuresAreWarningsAndThePictureShownStays) {
   ExpectKeyNowhere();
 }
 
+// A scene keeps the plug-in ready for the panoramas it is given: naming
+// none, it asks nothing when it starts; each load then says whether it
+// changed the picture or failed, and a failed one leaves the picture shown.
+TEST_F(GoogleStreetViewTest, APlugInGivenItsPanoramaLaterLoadsWhenAskedAndSaysHowEachLoadEnded) {
+  auto& plugin = MakeStreetView("", 0, false);
+  int loaded = 0;
+  std::vector<std::string> failures;
+  plugin.OnLoaded.Add([&] { ++loaded; });
+  plugin.OnLoadFailed.Add([&](const std::string& error) { failures.push_back(error); });
+  Step();
+  Step();
+  EXPECT_EQ(fake.server.RequestCount("/maps/api/js/GeoPhotoService.GetMetadata"), 0);
+
+  plugin.panoID = "pano-a";
+  plugin.Load();
+  ASSERT_TRUE(StepUntil([&] { return loaded == 1; }));
+  engine::Texture* first = renderer->texture();
+  ASSERT_NE(first, nullptr);
+
+  fake.SetFault(Target::metadata, Fault::serverError);
+  auto* arrow = (*Arrows())[0];
+  arrow->OnClick.Invoke(arrow);
+  ASSERT_TRUE(StepUntil([&] { return failures.size() == 1; }));
+  plugin.Load();
+  ASSERT_TRUE(StepUntil([&] { return failures.size() == 2; }));
+  EXPECT_EQ(failures[1], Host("/maps/api/js/GeoPhotoService.GetMetadata") + ": HTTP status 500");
+  EXPECT_EQ(loaded, 1);
+  EXPECT_EQ(renderer->texture(), first);
+}
+
 TEST_F(GoogleStreetViewTest, WithoutASphericalRendererOrOnceDestroyedNothingIsShownNorKept) {
   auto& cube = tavrel::renderers::CubeFacesPanoRenderer::Create(tavrel::renderers::CubeFacesPanoRenderer::TextureArray(6), {10, 10, 10}, world);
   auto& onCube = cube.gameObject().AddComponent<GoogleStreetView>();

@@ -3,7 +3,8 @@
 Usage: content.py TOUR_DIR
   assets/content/texts.json       imported from content/texts.csv: given the type TEXT,
                                   which the table format has no word for
-  assets/content/panoramas.json   one Panorama per POI: its face sets and their hotspots
+  assets/content/panoramas.json   one Panorama per POI: its face sets and their hotspots;
+                                  one per linked view, and the links both ways
   assets/content/groups.json      one ContentGroup per hotspot
   assets/content/lexicon.json     the Lexicon of every lex-* text, in table order
 It also checks that each hotspot's pan and tilt in content/contents.csv point
@@ -38,16 +39,36 @@ LIGHT_LABELS = {
 }
 
 
-def panorama(poi, hotspots):
+# The transitions of a walk to a linked view (a fade through black while the
+# view turns toward the arrow) and back (a blur), from the standard app.
+WALK_THERE = ("app:prefabs/walk-before.json", "app:prefabs/walk-after.json")
+WALK_BACK = ("app:prefabs/blur-before.json", "app:prefabs/blur-after.json")
+
+
+def link(stand, to_stand, panorama_id, title, transitions):
+    pan, _ = town.pan_tilt(stand, (to_stand[0], town.EYE_HEIGHT, to_stand[1]))
+    return {"pan": pan % 360, "panorama": ref(panorama_id), "title": title,
+            "beforeTransitionPrefab": {"$prefab": transitions[0]}, "afterTransitionPrefab": {"$prefab": transitions[1]}}
+
+
+def panorama(view, hotspots):
     faces = []
-    for light in poi.face_sets:
-        face_set = {face: {"$file": "media/pano/%s/%s-%s.jpg" % (poi.key, light, face)}
+    for light in view.face_sets:
+        face_set = {face: {"$file": "media/pano/%s/%s-%s.jpg" % (view.key, light, face)}
                     for face in ("front", "right", "back", "left", "top", "bottom")}
         face_set["hotspots"] = [ref(h) for h in hotspots]
         face_set["_localizedLabel"] = LIGHT_LABELS[light]
         faces.append(face_set)
-    return {"$class": "Panorama", "$id": "pano-" + poi.key, "canBlend": len(faces) > 1, "_blend": 0.0,
+    made = {"$class": "Panorama", "$id": "pano-" + view.key, "canBlend": len(faces) > 1, "_blend": 0.0,
             "faces": faces}
+    links = [link(view.stand, v.stand, "pano-" + v.key, v.title, WALK_THERE)
+             for v in town.LINKED_VIEWS if v.poi == view.key]
+    if isinstance(view, town.LinkedView):
+        home = town.poi(view.poi)
+        links.append(link(view.stand, home.stand, "pano-" + home.key, home.name, WALK_BACK))
+    if links:
+        made["links"] = links
+    return made
 
 
 def group(hotspot, poi, first):
@@ -89,7 +110,8 @@ def main(tour):
     for text in texts:
         text["type"] = "TEXT"
     save(assets / "texts.json", texts)
-    save(assets / "panoramas.json", [panorama(p, [a.hotspot for a in town.ANCHORS[p.key]]) for p in town.POIS])
+    save(assets / "panoramas.json", [panorama(p, [a.hotspot for a in town.ANCHORS[p.key]]) for p in town.POIS] +
+         [panorama(v, []) for v in town.LINKED_VIEWS])
     save(assets / "groups.json", [group(a.hotspot, p, i == 0) for p in town.POIS
                                   for i, a in enumerate(town.ANCHORS[p.key])])
     save(assets / "lexicon.json", [{"$class": "Lexicon", "$id": "lexicon",

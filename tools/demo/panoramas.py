@@ -3,6 +3,7 @@ gallery pictures.
 
 Usage: panoramas.py TOUR_DIR [--size 1024] [--only POI] [--jobs 6]
   media/pano/<poi>/<light>-<face>.jpg     one face set per light of the POI
+  media/pano/<view>/<light>-<face>.jpg    the same for each linked view (town.LINKED_VIEWS), 512²
   media/images/<poi>-<n>.jpg              gallery pictures (512 x 384)
   media/images/<poi>-1-dessin.jpg         the children's drawing of the first picture
 """
@@ -112,7 +113,7 @@ def eye_of(poi):
 
 def render_face(task):
     key, face, size, out = task
-    poi = town.poi(key)
+    poi = town.view(key)
     eye = eye_of(poi)
     rays = size * SUPERSAMPLING // 2
     view = View(eye, render.face_rays(face, rays), scene.solids_near(*poi.stand))
@@ -198,13 +199,15 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("tour")
     parser.add_argument("--size", type=int, default=1024)
-    parser.add_argument("--only", help="render this POI only")
+    parser.add_argument("--only", help="render this POI (and its linked views) or this linked view only")
     parser.add_argument("--jobs", type=int, default=min(6, os.cpu_count() or 1))
     parser.add_argument("--no-gallery", action="store_true")
     args = parser.parse_args()
     media = Path(args.tour) / "media"
     keys = [p.key for p in town.POIS if not args.only or p.key == args.only]
-    tasks = [(key, face, args.size, str(media / "pano")) for key in keys for face in render.FACES]
+    linked = [v for v in town.LINKED_VIEWS if not args.only or args.only in (v.key, v.poi)]
+    tasks = [(key, face, args.size, str(media / "pano")) for key in keys for face in render.FACES] + \
+        [(v.key, face, min(v.size, args.size), str(media / "pano")) for v in linked for face in render.FACES]
     gallery = [] if args.no_gallery else \
         [g + (str(media / "images"),) for g in GALLERY if g[0] in keys]
     with Pool(args.jobs) as pool:

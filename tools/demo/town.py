@@ -222,8 +222,31 @@ ANCHORS = {
 }
 
 
+@dataclass
+class LinkedView:
+    """A panorama of its own standpoint near a POI, which the POI's panorama
+    links to with a direction arrow (and it links back)."""
+    key: str          # pano-<key>, media/pano/<key>/
+    poi: str          # the POI whose panorama it is linked from
+    title: str        # the arrow's name, toward this view
+    stand: tuple      # (x, z)
+    face_sets: list
+    size: int = 512   # smaller than the POIs' faces: a step aside, kept light
+
+
+# Through the clock gate into Grande Rue, and back.
+LINKED_VIEWS = [
+    LinkedView("porte-grande-rue", "porte", "Grande Rue", (56.0, 5.3), ["day"]),
+]
+
+
 def poi(key):
     return next(p for p in POIS if p.key == key)
+
+
+def view(key):
+    """The POI or linked view of that key: what a panorama is rendered from."""
+    return next(v for v in POIS + LINKED_VIEWS if v.key == key)
 
 
 def pan_tilt(stand, point):

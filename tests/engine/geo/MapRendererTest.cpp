@@ -272,6 +272,41 @@ TEST_F(MapRendererTest, MarkersWithoutMeshesShowAsPins) {
   EXPECT_THAT(Pixel(32, 32), LooksLike(kBackground));
 }
 
+// Pins cost nothing on a frame unless they or the view change: their vertex
+// data covers the view and a margin, and is built again only when a marker
+// changes or the view leaves that margin, then showing the pins it reached.
+TEST_F(MapRendererTest, PinsAreBuiltForTheViewAndAgainOnlyWhenTheyChangeOrTheViewMovesOn) {
+  markers->pinColor = Color::green();
+  const float width = map->viewport().width;
+  auto create = [&](const Vector2& screen) -> engine::geo::Marker& {
+    const GeoPosition at = map->PositionAt(screen);
+    return markers->Create(static_cast<float>(at.longitude), static_cast<float>(at.latitude));
+  };
+  create({32, 32});
+  const GeoPosition farAway = map->PositionAt({32 + 4 * width, 32});
+  engine::geo::Marker& far = create({32 + 4 * width, 32});
+  Step();
+  const std::size_t builds = maps->pinBuilds();
+  EXPECT_THAT(Pixel(32, 32), LooksLike(Color::green()));
+  Step();
+  map->SetCentre(map->PositionAt(map->viewport().center() + Vector2(3, 0)));
+  Step();
+  EXPECT_EQ(maps->pinBuilds(), builds) << "at rest and in a small pan";
+  EXPECT_THAT(Pixel(29, 32), LooksLike(Color::green()));
+
+  map->SetCentre(farAway);
+  Step();
+  EXPECT_EQ(maps->pinBuilds(), builds + 1);
+  EXPECT_THAT(Pixel(static_cast<int>(map->viewport().center().x), static_cast<int>(map->viewport().center().y)),
+              LooksLike(Color::green()))
+      << "the far pin, out of the first build's reach";
+  far.SetEnabled(false);
+  Step();
+  EXPECT_EQ(maps->pinBuilds(), builds + 2);
+  EXPECT_THAT(Pixel(static_cast<int>(map->viewport().center().x), static_cast<int>(map->viewport().center().y)),
+              LooksLike(kBackground));
+}
+
 TEST_F(MapRendererTest, TheDevicePositionShowsAsADotOnceReported) {
   auto& location = map->gameObject().AddComponent<engine::geo::LocationService>();
   location.SetSettings({.source = engine::geo::LocationSettings::Source::Scripted});

@@ -34,12 +34,13 @@
 namespace promenade::testing {
 
 // Counts what reaches the statue: clicks routed through the camera's ray
-// caster, Escape presses and wheel notches; Say logs its argument.
+// caster, Escape presses, wheel notches and frames; Say logs its argument.
 class ScenarioProbe : public engine::Component, public engine::ui::IPointerClickHandler {
  public:
   int clicks = 0;
   int escapes = 0;
   float wheel = 0;
+  int frames = 0;
 
   void OnPointerClick(engine::ui::PointerEventData&) override { ++clicks; }
   void Say(const std::string& line) { engine::Log(line); }
@@ -49,6 +50,7 @@ class ScenarioProbe : public engine::Component, public engine::ui::IPointerClick
     const engine::Input& input = engine::Input::Of(world());
     if (input.GetKeyDown("Escape")) ++escapes;
     wheel += input.mouseScrollDelta().y;
+    ++frames;
   }
 };
 
@@ -59,6 +61,7 @@ REFLECT_CLASS(ScenarioProbe, engine::Component)
     .field("clicks", &ScenarioProbe::clicks)
     .field("escapes", &ScenarioProbe::escapes)
     .field("wheel", &ScenarioProbe::wheel)
+    .field("frames", &ScenarioProbe::frames)
     .method("Say", &ScenarioProbe::Say);
 
 namespace promenade::testing {
@@ -175,6 +178,22 @@ TEST_F(ScenarioRunnerTest, NumbersMatchWithinTheTolerance) {
         "field": "anchoredPosition", "equals": )") + test.equals + ", \"tolerance\": " + std::to_string(test.tolerance) + "}}]");
     EXPECT_EQ(result.passed(), test.passes) << test.equals;
   }
+}
+
+// A waitFor runs frames until its value comes (as a network answer would),
+// and fails as an expectation does once its time is up.
+TEST_F(ScenarioRunnerTest, AWaitRunsFramesUntilTheValueComesOrItsTimeIsUp) {
+  ASSERT_TRUE(probe);
+  const std::string frames = R"({"target": {"$object": "Statue", "$component": "ScenarioProbe"}, "field": "frames", )";
+  EXPECT_TRUE(Play("[{\"waitFor\": " + frames + R"("equals": 5}}])").passed());
+  EXPECT_EQ(probe->frames, 5);
+
+  auto result = Play("[{\"waitFor\": " + frames + R"("equals": -1, "seconds": 0.2}}])");
+  EXPECT_EQ(result.failures, 1u);
+  ASSERT_EQ(Lines().size(), 1u);
+  EXPECT_EQ(Lines()[0]["failed"], "waitFor");
+  EXPECT_EQ(Lines()[0]["expected"], -1);
+  EXPECT_GT(probe->frames, 5) << "frames ran while it waited";
 }
 
 TEST_F(ScenarioRunnerTest, ATapOnA3DObjectHitsItThroughTheCamera) {
