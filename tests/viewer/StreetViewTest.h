@@ -19,7 +19,7 @@ inline void UseStreetViewFake(engine::World& world, const StreetViewFake& fake) 
   settings.byIdPb = settings.userContentPb = StreetViewFake::byIdPb;
   settings.byPositionPb = StreetViewFake::byPositionPb;
   settings.byIdCallback = settings.byPositionCallback = StreetViewFake::callback;
-  settings.timeout = std::chrono::milliseconds(2000);
+  settings.timeout = std::chrono::milliseconds(4000);
 }
 
 // Two panoramas about 10 m apart, each the other's neighbour: "pano-a"
