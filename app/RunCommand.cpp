@@ -4,11 +4,13 @@
 #include <array>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/AuthorMode.h"
 #include "app/CommandLine.h"
 #include "app/DefaultTour.h"
 #include "app/DemoCommand.h"
@@ -17,8 +19,10 @@
 #include "app/StreetViewOptions.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
+#include "engine/core/ParseNumber.h"
 #include "engine/geo/LocationService.h"
 #include "engine/geo/LocationSettings.h"
+#include "engine/geo/ScriptedLocationSource.h"
 #include "engine/geo/MapRenderer.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
@@ -54,9 +58,12 @@ constexpr std::string_view kOptionsUsage =
     "                           gpsd[:HOST[:PORT]]  the gpsd daemon (default localhost:2947)\n"
     "                           track:FILE          a recorded GPX or NMEA track, replayed\n"
     "                           none                no position at all\n"
+    "                           LON,LAT             a fixed position, in degrees (4.8357,45.7640)\n"
     "  --speed N              the track's replay pace (default: 1, as recorded; 2 twice as fast)\n"
     "  --frames N             run N frames of 1/60 s, then stop (offscreen without a display)\n"
     "  --screenshot FILE      with --frames: write the last frame to a PNG file\n"
+    "  --author               author mode: the pan and tilt under the pointer shown live, a click printing\n"
+    "                           the hotspot location there; the tour's changed files named as they change\n"
     "  --verbose              also write the information lines of the log (warnings and errors always show)\n"
     "  -o DIR                 where the demo played without a display writes (default: out/demo)\n"
     "  --streetview-host URL  every host of the street-level panorama service (default: its public hosts)\n"
@@ -72,6 +79,8 @@ struct RunOptions {
   std::optional<Language> language;
   Audience audience = Audience::ADULT;
   std::optional<LocationSettings> location;  // none: as the scene says
+  std::optional<engine::geo::GeoPosition> fixedPosition;  // --location LON,LAT
+  bool author = false;
   std::optional<double> speed;
   int frames = 0;  // 0: real time until the window closes
   fs::path screenshot;
@@ -101,6 +110,16 @@ std::optional<Language> LanguageNamed(std::string_view name) {
   for (const LanguageName& entry : kLanguages)
     if (lower == entry.code || lower == Lower(MemberName(entry.language))) return entry.language;
   return std::nullopt;
+}
+
+// "LON,LAT" in degrees, each within its range.
+std::optional<engine::geo::GeoPosition> PositionNamed(std::string_view text) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return std::nullopt;
+  const std::optional<double> longitude = engine::ParseDouble(text.substr(0, comma));
+  const std::optional<double> latitude = engine::ParseDouble(text.substr(comma + 1));
+  if (!longitude || !latitude || !(std::abs(*longitude) <= 180) || !(std::abs(*latitude) <= 90)) return std::nullopt;
+  return engine::geo::GeoPosition{*longitude, *latitude};
 }
 
 // gpsd[:HOST[:PORT]], track:FILE or none.
@@ -148,6 +167,8 @@ std::optional<RunOptions> Parse(int argc, char** argv, std::string& problem) {
       if (!problem.empty()) return std::nullopt;
     } else if (argument == "--fullscreen") {
       options.fullscreen = true;
+    } else if (argument == "--author") {
+      options.author = true;
     } else if (argument == "--verbose") {
       options.verbose = true;
     } else if (argument == "--language") {
@@ -157,8 +178,9 @@ std::optional<RunOptions> Parse(int argc, char** argv, std::string& problem) {
       if (value != "adult" && value != "child") return refuse("adult or child");
       options.audience = value == "child" ? Audience::CHILD : Audience::ADULT;
     } else if (argument == "--location") {
-      options.location = LocationNamed(value);
-      if (!options.location) return refuse("gpsd[:HOST[:PORT]], track:FILE or none");
+      options.fixedPosition = PositionNamed(value);
+      options.location = options.fixedPosition ? LocationNamed("none") : LocationNamed(value);
+      if (!options.location) return refuse("gpsd[:HOST[:PORT]], track:FILE, none or LON,LAT");
     } else if (argument == "--speed") {
       options.speed = ParsePositive(value);
       if (!options.speed) return refuse("a replay pace above 0");
@@ -235,13 +257,17 @@ std::optional<std::string> ChooseLanguage(Language language) {
   return std::nullopt;
 }
 
-void ChooseLocation(engine::World& world, const LocationSettings& settings, std::ostream& err) {
+void ChooseLocation(engine::World& world, const RunOptions& options, std::ostream& err) {
   auto services = world.FindObjectsOfType<engine::geo::LocationService>(true);
   if (services.empty()) err << "promenade run: the start scene has no location service; --location has no effect\n";
-  for (auto* service : services) service->SetSettings(settings);
+  for (auto* service : services) {
+    service->SetSettings(*options.location);
+    if (auto* fixed = dynamic_cast<engine::geo::ScriptedLocationSource*>(service->source()); fixed && options.fixedPosition)
+      fixed->Push(*options.fixedPosition);
+  }
 }
 
-int Run(const RunOptions& options, const fs::path& tourFolder, std::ostream& err) {
+int Run(const RunOptions& options, const fs::path& tourFolder, std::ostream& out, std::ostream& err) {
   if (options.location && options.location->source == LocationSettings::Source::TrackFile &&
       !fs::is_regular_file(options.location->trackFile)) {
     err << "promenade run: no track file " << options.location->trackFile << "\n";
@@ -295,8 +321,9 @@ int Run(const RunOptions& options, const fs::path& tourFolder, std::ostream& err
     err << "promenade run: cannot read the start scene " << (tourFolder / store.tour().startScene).string() << "\n";
     return 2;
   }
-  if (options.location) ChooseLocation(world, *options.location, err);
+  if (options.location) ChooseLocation(world, options, err);
   AddKeyboardShortcuts(world, *window);
+  if (options.author) AddAuthorMode(world, tourFolder.string(), out, err);
 
   FrameTimer timer(world, options.frames > 0);
   for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
@@ -327,7 +354,7 @@ int RunOrDemo(const RunOptions& options, std::ostream& out, std::ostream& err) {
         << options.demoOutput.string() << "\n";
     return RunDemo({.tourFolder = tourFolder, .outputFolder = options.demoOutput, .track = {}, .screen = options.screen}, out, err);
   }
-  return Run(options, tourFolder, err);
+  return Run(options, tourFolder, out, err);
 }
 
 }  // namespace
