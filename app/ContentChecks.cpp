@@ -67,14 +67,14 @@ void CheckFields(const engine::AssetStore& store, const Content& content, Checke
   auto unread = [&](const char* field) { return !store.ReadByTemplate(content, field); };
   if (content.type != Type::POI && content.coordinates != engine::Vector2{0, 0} && unread("coordinates"))
     checker.Report(content, "/coordinates",
-                   "nothing reads \"coordinates\" of a " + MemberName(content.type) +
-                       " content: only a POI has a place on the map, and no template reads it",
+                   "nothing reads \"coordinates\" of a content of type " + MemberName(content.type) +
+                       ": only a POI has a place on the map, and no template reads it",
                    true);
   if (content.type != Type::POI && content.type != Type::HOTSPOT && content.location != engine::Vector2{0, 0} &&
       unread("location"))
     checker.Report(content, "/location",
-                   "nothing reads \"location\" of a " + MemberName(content.type) +
-                       " content: only a hotspot (its pan and tilt) and a POI (the view it opens on) have one, and no template reads it",
+                   "nothing reads \"location\" of a content of type " + MemberName(content.type) +
+                       ": only a hotspot (its pan and tilt) and a POI (the view it opens on) have one, and no template reads it",
                    true);
 }
 

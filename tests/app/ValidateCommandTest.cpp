@@ -142,6 +142,18 @@ void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.what; }
 
 class ValidateFault : public ::testing::TestWithParam<Fault> {};
 
+// A tour in two languages whose scene switches to the children's audience,
+// with one more file.
+std::vector<std::pair<std::string, std::string>> OfferingChildren(std::pair<std::string, std::string> content) {
+  return {{"tour.json", R"({"name": "Faults", "startScene": "scenes/main.json", "languages": ["FRENCH", "ENGLISH"]})"},
+          {"scenes/main.json", R"({"objects": [{"name": "Choice", "components": [{"$class": "EventListener",
+  "listenedEvent": {"$ref": "choose"},
+  "response": [{"target": {"$ref": "audience"}, "method": "SetCurrentAudience", "arg": "CHILD"}]}]}]})"},
+          {"assets/choice.json", R"([{"$class": "Event", "$id": "choose"}, {"$class": "Content", "$id": "audience", "type": "UNKNOWN"}])"},
+          {"media/clip.txt", "a commentary"},
+          std::move(content)};
+}
+
 const Fault kFaults[] = {
     {"a reference the code needs left unset",
      {{"scenes/main.json", R"({"objects": [{"name": "Canvas", "children": [
@@ -156,7 +168,7 @@ const Fault kFaults[] = {
     {"a field that nothing reads",
      {{"assets/texts.json", R"([{"$class": "Content", "$id": "note", "type": "TEXT",
   "coordinates": [4.83, 45.76]}])"}},
-     "assets/texts.json:2:18: /0/coordinates: warning: nothing reads \"coordinates\" of a TEXT content: only a POI has a "
+     "assets/texts.json:2:18: /0/coordinates: warning: nothing reads \"coordinates\" of a content of type TEXT: only a POI has a "
      "place on the map, and no template reads it",
      0},
     {"a POI without panorama or position",
@@ -164,21 +176,36 @@ const Fault kFaults[] = {
   {"$class": "Content", "$id": "gate", "id": "gate", "type": "POI"}])"}},
      "assets/places.json:2:3: /0: the POI \"gate\" has no panorama: attach one in \"_localizedAsset\"",
      1},
+    {"a POI without position where places are announced by position",
+     {{"scenes/main.json", R"({"objects": [{"name": "Arrival", "components": [
+  {"$class": "MapDistanceNotification", "_closestPOIVariable": {"$ref": "nearest"}}]}]})"},
+      {"assets/places.json", R"([{"$class": "ContentVariable", "$id": "nearest"},
+  {"$class": "Content", "$id": "gate", "id": "gate", "type": "POI", "_localizedAsset": {"FRENCH": {"$ref": "view"}}},
+  {"$class": "Panorama", "$id": "view"}])"}},
+     "assets/places.json:2:3: /1: the POI \"gate\" has no position: set \"coordinates\" to [longitude, latitude]",
+     1},
+    {"a location that nothing reads",
+     {{"assets/texts.json", R"([{"$class": "Content", "$id": "view", "type": "IMAGE", "location": [10, 5]}])"}},
+     "assets/texts.json:1:68: /0/location: warning: nothing reads \"location\" of a content of type IMAGE: only a hotspot (its pan "
+     "and tilt) and a POI (the view it opens on) have one, and no template reads it",
+     0},
     {"a quiz with no right answer",
      {{"assets/quiz.json", R"([{"$class": "QuizGame", "$id": "quiz", "question": "Which year?",
   "items": [{"label": "1410"}, {"label": "1510", "isCorrectAnswer": false}]}])"}},
      "assets/quiz.json:2:12: /0/items: the quiz \"quiz\" has no right answer: set \"isCorrectAnswer\" on one of its items",
      1},
     {"a text children cannot read in a language the tour offers",
-     {{"tour.json", R"({"name": "Faults", "startScene": "scenes/main.json", "languages": ["FRENCH", "ENGLISH"]})"},
-      {"scenes/main.json", R"({"objects": [{"name": "Choice", "components": [{"$class": "EventListener",
-  "listenedEvent": {"$ref": "choose"},
-  "response": [{"target": {"$ref": "note"}, "method": "SetCurrentAudience", "arg": "CHILD"}]}]}]})"},
-      {"assets/texts.json", R"([{"$class": "Event", "$id": "choose"}, {"$class": "Content", "$id": "note", "type": "TEXT",
+     OfferingChildren({"assets/texts.json", R"([{"$class": "Content", "$id": "note", "type": "TEXT",
   "_localizedAdultText": {"FRENCH": "Le portail", "ENGLISH": "The gate"},
-  "_localizedChildrenText": {"ENGLISH": "A big door"}}])"}},
-     "assets/texts.json:3:29: /1/_localizedChildrenText: warning: the content \"note\" has no children's text in FRENCH, and "
+  "_localizedChildrenText": {"ENGLISH": "A big door"}}])"}),
+     "assets/texts.json:3:29: /0/_localizedChildrenText: warning: the content \"note\" has no children's text in FRENCH, and "
      "the tour offers the children's audience: a child reads nothing there",
+     0},
+    {"an attached asset children cannot find in a language the tour offers",
+     OfferingChildren({"assets/texts.json", R"([{"$class": "Content", "$id": "clip", "type": "AUDIO",
+  "_localizedAsset": {"ENGLISH": {"$file": "media/clip.txt"}}}])"}),
+     "assets/texts.json:2:22: /0/_localizedAsset: warning: the content \"clip\" has no attached asset in FRENCH, and the "
+     "tour offers the children's audience: a child finds nothing there",
      0},
     {"a file that does not parse, once for all its ids",
      {{"assets/places.json", R"([{"$class": "Event", "$id": "arrived"},
