@@ -257,14 +257,17 @@ std::optional<std::string> ChooseLanguage(Language language) {
   return std::nullopt;
 }
 
-void ChooseLocation(engine::World& world, const RunOptions& options, std::ostream& err) {
+void ChooseLocation(engine::World& world, const LocationSettings& settings, std::ostream& err) {
   auto services = world.FindObjectsOfType<engine::geo::LocationService>(true);
   if (services.empty()) err << "promenade run: the start scene has no location service; --location has no effect\n";
-  for (auto* service : services) {
-    service->SetSettings(*options.location);
-    if (auto* fixed = dynamic_cast<engine::geo::ScriptedLocationSource*>(service->source()); fixed && options.fixedPosition)
-      fixed->Push(*options.fixedPosition);
-  }
+  for (auto* service : services) service->SetSettings(settings);
+}
+
+// Once the scene has started, so that what listens to the position has
+// subscribed: a position that never moves is reported only once.
+void ReportFixedPosition(engine::World& world, const engine::geo::GeoPosition& position) {
+  for (auto* service : world.FindObjectsOfType<engine::geo::LocationService>(true))
+    if (auto* fixed = dynamic_cast<engine::geo::ScriptedLocationSource*>(service->source())) fixed->Push(position);
 }
 
 int Run(const RunOptions& options, const fs::path& tourFolder, std::ostream& out, std::ostream& err) {
@@ -321,7 +324,7 @@ int Run(const RunOptions& options, const fs::path& tourFolder, std::ostream& out
     err << "promenade run: cannot read the start scene " << (tourFolder / store.tour().startScene).string() << "\n";
     return 2;
   }
-  if (options.location) ChooseLocation(world, options, err);
+  if (options.location) ChooseLocation(world, *options.location, err);
   AddKeyboardShortcuts(world, *window);
   if (options.author) AddAuthorMode(world, tourFolder.string(), out, err);
 
@@ -331,6 +334,7 @@ int Run(const RunOptions& options, const fs::path& tourFolder, std::ostream& out
     // A window moved to a display of another density takes its ratio.
     if (!options.screen.devicePixelRatio) options.screen.ApplyTo(world, window->pixelRatio());
     world.Step(timer.Next());
+    if (frame == 0 && options.fixedPosition) ReportFixedPosition(world, *options.fixedPosition);
   }
   if (!options.screenshot.empty()) renderer.SaveScreenshot(options.screenshot);
   return store.problems().empty() ? 0 : 1;

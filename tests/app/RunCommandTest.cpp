@@ -118,6 +118,21 @@ TEST(RunCommand, WithoutADisplayItSaysSoAndPlaysTheDemo) {
   EXPECT_TRUE(std::filesystem::exists(output / "01-start.png"));
 }
 
+// A fixed position given on the command line reaches the scene once it runs:
+// the fixture's gate announces the visitor standing at it.
+TEST(RunCommand, AFixedLocationIsWhereTheVisitorStands) {
+  ScratchFolder scratch("promenade-run-fixed");
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  auto result = RunPromenade({"run", TourFolder::Fixture("demo-walk").string(), "--location", "4.8225,45.7623", "--frames",
+                              "5", "--verbose"},
+                             scratch.path());
+  if (result.err.find("cannot open a window") != std::string::npos) GTEST_SKIP() << result.err;
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.err.find("[info] MapDistanceNotification: (4.8225, 45.7623) -- (4.8225, 45.7623)"), std::string::npos)
+      << result.err;
+}
+
 // The demo tour walked from its first place: the arrival's log lines show on
 // the console only when asked for, tagged by the component that wrote them.
 TEST(RunCommand, InformationLinesShowOnlyWhenVerbose) {
