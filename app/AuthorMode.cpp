@@ -8,9 +8,11 @@
 #include "engine/geo/LocationSettings.h"
 #include "engine/geo/Map.h"
 #include "engine/geo/ScriptedLocationSource.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/World.h"
+#include "src/data/ContentVariable.h"
 #include "src/viewer/Pano.h"
 
 namespace promenade {
@@ -101,7 +103,44 @@ void AuthorMode::MoveVisitor() {
 
 void AuthorMode::ReportChangedFiles() {
   if (!_watcher || !_err) return;
-  for (const std::string& file : _watcher->Changes()) *_err << "\rchanged: " << file << "\n";
+  for (const std::string& file : _watcher->Changes()) {
+    *_err << "\rchanged: " << file << "\n";
+    _reload = true;
+  }
+}
+
+Place CapturePlace(engine::World& world) {
+  Place place;
+  const engine::AssetStore& store = engine::AssetStore::Of(world);
+  for (const ContentVariable* variable : store.FindAll<ContentVariable>())
+    if (store.IsStored(*variable) && variable->Value()) place.contents.emplace_back(variable->name(), variable->Value()->name());
+  if (tavrel::Pano* pano = PanoInView(world)) {
+    place.look = PanTilt{pano->localPan(), pano->tilt()};
+    place.fov = pano->fov();
+  }
+  if (Localization::Instance()) place.language = Localization::CurrentLanguage();
+  place.audience = Content::CurrentAudience();
+  return place;
+}
+
+void RestorePlace(engine::World& world, const Place& place) {
+  const engine::AssetStore& store = engine::AssetStore::Of(world);
+  if (engine::Ref<Localization> settings = Localization::Instance();
+      settings && place.language && settings->_availableLanguages.contains(*place.language))
+    settings->SetCurrentLanguage(*place.language);
+  Content::SetCurrentAudience(place.audience);
+  // As a place's button does: the view first, so the place opens on it.
+  if (place.look)
+    for (tavrel::Pano* pano : world.FindObjectsOfType<tavrel::Pano>(true)) {
+      pano->SetFov(place.fov);
+      pano->SetLocalPan(place.look->pan);
+      pano->SetTilt(place.look->tilt);
+    }
+  for (const auto& [variableId, contentId] : place.contents) {
+    auto* variable = store.Find<ContentVariable>(variableId);
+    auto* content = store.Find<Content>(contentId);
+    if (variable && content) variable->SetValue(engine::Ref<Content>(content));
+  }
 }
 
 AuthorMode& AddAuthorMode(engine::World& world, const std::string& tourFolder, std::ostream& out, std::ostream& err) {

@@ -4,15 +4,19 @@
 // error output's status line; a click on the panorama prints, on the
 // standard output, the hotspot "location" there and the pan,tilt cells of
 // a content table's row; the L key over the map moves the visitor's position
-// there; the tour's files are watched and a changed one is named as it
-// changes.
+// there; the tour's files are watched, and when one changes the app reads
+// the tour again in place, keeping the place and the view.
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/platform/FileWatcher.h"
 #include "engine/scene/Component.h"
+#include "src/data/Content.h"
+#include "src/data/Localization.h"
 
 namespace promenade {
 
@@ -30,6 +34,22 @@ PanTilt PanTiltUnder(PanTilt view, float fov, engine::Vector2 size, engine::Vect
 // hotspot in a tour file, then the pan,tilt cells of its table row.
 std::string LocationText(PanTilt at);
 
+// Where the visitor is: what a reload of the tour keeps.
+struct Place {
+  // Each content variable's "$id" and the "$id" of the content it holds (the
+  // current place, the current hotspot...).
+  std::vector<std::pair<std::string, std::string>> contents;
+  std::optional<PanTilt> look;  // the panorama in view's own pan and tilt
+  float fov = 0;
+  std::optional<Localization::Language> language;
+  Content::Audience audience = Content::Audience::ADULT;
+};
+
+Place CapturePlace(engine::World& world);
+// Into a World whose scene has started, as a click on a place does it: the
+// view is turned, then the variables are set (their listeners run).
+void RestorePlace(engine::World& world, const Place& place);
+
 class AuthorMode : public engine::Component {
  public:
   void Watch(const std::string& tourFolder);
@@ -37,6 +57,8 @@ class AuthorMode : public engine::Component {
     _out = &out;
     _err = &err;
   }
+  // True once after a file of the tour changed: time to read it again.
+  bool TakeReload() { return std::exchange(_reload, false); }
 
  protected:
   void Update() override;
@@ -51,6 +73,7 @@ class AuthorMode : public engine::Component {
   std::string _shown;  // the status line last written
   std::optional<engine::FileWatcher> _watcher;
   float _sinceLook = 0;
+  bool _reload = false;
 };
 
 // On an object of its own in the World, watching the tour's folder.

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/AuthorMode.h"
 #include "app/CommandLine.h"
@@ -63,7 +64,8 @@ constexpr std::string_view kOptionsUsage =
     "  --frames N             run N frames of 1/60 s, then stop (offscreen without a display)\n"
     "  --screenshot FILE      with --frames: write the last frame to a PNG file\n"
     "  --author               author mode: the pan and tilt under the pointer shown live, a click printing\n"
-    "                           the hotspot location there; the tour's changed files named as they change\n"
+    "                           the hotspot location there, L over the map moving the visitor there, the tour\n"
+    "                           read again in place when one of its files changes\n"
     "  --verbose              also write the information lines of the log (warnings and errors always show)\n"
     "  -o DIR                 where the demo played without a display writes (default: out/demo)\n"
     "  --streetview-host URL  every host of the street-level panorama service (default: its public hosts)\n"
@@ -270,16 +272,15 @@ void ReportFixedPosition(engine::World& world, const engine::geo::GeoPosition& p
     if (auto* fixed = dynamic_cast<engine::geo::ScriptedLocationSource*>(service->source())) fixed->Push(position);
 }
 
-int Run(const RunOptions& options, const fs::path& tourFolder, std::ostream& out, std::ostream& err) {
-  if (options.location && options.location->source == LocationSettings::Source::TrackFile &&
-      !fs::is_regular_file(options.location->trackFile)) {
-    err << "promenade run: no track file " << options.location->trackFile << "\n";
-    return 2;
-  }
-  // Declared before the world so that it closes after it: the world's texture
-  // loader threads made the window's shared contexts current, and they must
-  // end while the graphics driver that owns their thread state is loaded.
-  std::optional<engine::Window> window;
+// A result of the run, or none: read the tour again (author mode saw a change).
+using Outcome = std::optional<int>;
+
+// Opens the tour into a World of its own and runs it in the window (made at
+// the first opening) until the window closes, the frames are done or, in
+// author mode, a file of the tour changes. `place`: where a former opening
+// was, to go back to once the scene has started.
+Outcome Open(const RunOptions& options, const fs::path& tourFolder, std::optional<engine::Window>& window,
+             std::optional<Place>& place, int& frame, std::ostream& out, std::ostream& err) {
   engine::World world;
   if (auto problem = ApplyStreetViewOptions(options.streetView, world)) {
     err << "promenade run: " << *problem << "\n";
@@ -302,20 +303,22 @@ int Run(const RunOptions& options, const fs::path& tourFolder, std::ostream& out
     }
   }
   Content::SetCurrentAudience(options.audience);
-  try {
-    window.emplace(engine::WindowOptions{.title = store.tour().name,
-                                         .width = options.screen.size.width,
-                                         .height = options.screen.size.height,
-                                         .headless = std::nullopt,
-                                         .vsync = true,
-                                         .fullscreen = options.fullscreen});
-  } catch (const engine::GraphicsUnavailable& error) {
-    err << "promenade run: cannot open a window: " << error.what() << "\n";
-    return 1;
+  if (!window) {
+    try {
+      window.emplace(engine::WindowOptions{.title = store.tour().name,
+                                           .width = options.screen.size.width,
+                                           .height = options.screen.size.height,
+                                           .headless = std::nullopt,
+                                           .vsync = true,
+                                           .fullscreen = options.fullscreen});
+    } catch (const engine::GraphicsUnavailable& error) {
+      err << "promenade run: cannot open a window: " << error.what() << "\n";
+      return 1;
+    }
+    KeepGraphicsDriversLoaded();
+    const ScreenSize pixels = options.screen.Pixels(window->pixelRatio());
+    if (options.screen.devicePixelRatio) window->Resize(pixels.width, pixels.height);
   }
-  KeepGraphicsDriversLoaded();
-  const ScreenSize pixels = options.screen.Pixels(window->pixelRatio());
-  if (options.screen.devicePixelRatio) window->Resize(pixels.width, pixels.height);
   options.screen.ApplyTo(world, window->pixelRatio());
   engine::Renderer renderer(world, *window);
   engine::geo::MapRenderer maps(world, renderer);  // before the UI, which draws over the map
@@ -326,18 +329,44 @@ int Run(const RunOptions& options, const fs::path& tourFolder, std::ostream& out
   }
   if (options.location) ChooseLocation(world, *options.location, err);
   AddKeyboardShortcuts(world, *window);
-  if (options.author) AddAuthorMode(world, tourFolder.string(), out, err);
+  AuthorMode* author = options.author ? &AddAuthorMode(world, tourFolder.string(), out, err) : nullptr;
 
   FrameTimer timer(world, options.frames > 0);
-  for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
+  for (bool started = false; options.frames == 0 || frame < options.frames; ++frame) {
     if (!window->PumpEvents(&engine::Input::Of(world))) break;
     // A window moved to a display of another density takes its ratio.
     if (!options.screen.devicePixelRatio) options.screen.ApplyTo(world, window->pixelRatio());
     world.Step(timer.Next());
-    if (frame == 0 && options.fixedPosition) ReportFixedPosition(world, *options.fixedPosition);
+    if (!std::exchange(started, true)) {
+      if (options.fixedPosition) ReportFixedPosition(world, *options.fixedPosition);
+      if (place) RestorePlace(world, *place);
+    }
+    if (author && author->TakeReload()) {
+      place = CapturePlace(world);
+      return std::nullopt;
+    }
   }
   if (!options.screenshot.empty()) renderer.SaveScreenshot(options.screenshot);
   return store.problems().empty() ? 0 : 1;
+}
+
+int Run(const RunOptions& options, const fs::path& tourFolder, std::ostream& out, std::ostream& err) {
+  if (options.location && options.location->source == LocationSettings::Source::TrackFile &&
+      !fs::is_regular_file(options.location->trackFile)) {
+    err << "promenade run: no track file " << options.location->trackFile << "\n";
+    return 2;
+  }
+  // Declared before the worlds so that it closes after them: a world's
+  // texture loader threads made the window's shared contexts current, and
+  // they must end while the graphics driver that owns their thread state is
+  // loaded.
+  std::optional<engine::Window> window;
+  std::optional<Place> place;
+  int frame = 0;
+  for (;;) {
+    if (Outcome outcome = Open(options, tourFolder, window, place, frame, out, err)) return *outcome;
+    err << "\rreading the tour again\n";
+  }
 }
 
 // The window, or the demo offscreen when there is no display.
