@@ -54,7 +54,8 @@ TEST(RunCommand, HelpListsEveryOption) {
   auto result = RunPromenade({"run", "--help"}, scratch.path());
   EXPECT_EQ(result.exitCode, 0);
   for (const char* option : {"tour-folder", "--size WxH", "--dpr N", "--safe-area T,R,B,L", "--fullscreen", "--language", "--audience", "--location",
-                             "gpsd[:HOST[:PORT]]", "track:FILE", "none", "--speed", "--frames", "--screenshot", "-o DIR", "--verbose",
+                             "gpsd[:HOST[:PORT]]", "track:FILE", "none", "LON,LAT", "--author", "--speed", "--frames",
+                             "--screenshot", "-o DIR", "--verbose",
                              "arrow keys", "Escape", "F11"})
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
 }
