@@ -64,18 +64,25 @@ bool OpensAPlace(const Localized<Content::Asset>& asset) {
 // Fields that the code reads only for some kinds of content, and that no
 // template of the tour reads either.
 void CheckFields(const engine::AssetStore& store, const Content& content, Checker& checker) {
-  auto unread = [&](const char* field) { return !store.ReadByTemplate(content, field); };
-  if (content.type != Type::POI && content.coordinates != engine::Vector2{0, 0} && unread("coordinates"))
-    checker.Report(content, "/coordinates",
-                   "nothing reads \"coordinates\" of a content of type " + MemberName(content.type) +
-                       ": only a POI has a place on the map, and no template reads it",
+  struct KindField {
+    const char* name;
+    engine::Vector2 Content::*member;
+    std::vector<Type> readers;
+    const char* why;
+  };
+  static const KindField kFields[] = {
+      {"coordinates", &Content::coordinates, {Type::POI}, "only a POI has a place on the map"},
+      {"location", &Content::location, {Type::POI, Type::HOTSPOT},
+       "only a hotspot (its pan and tilt) and a POI (the view it opens on) have one"},
+  };
+  for (const KindField& field : kFields) {
+    if (content.*field.member == engine::Vector2{0, 0} || store.ReadByTemplate(content, field.name)) continue;
+    if (std::find(field.readers.begin(), field.readers.end(), content.type) != field.readers.end()) continue;
+    checker.Report(content, std::string("/") + field.name,
+                   "nothing reads \"" + std::string(field.name) + "\" of a content of type " + MemberName(content.type) +
+                       ": " + field.why + ", and no template reads it",
                    true);
-  if (content.type != Type::POI && content.type != Type::HOTSPOT && content.location != engine::Vector2{0, 0} &&
-      unread("location"))
-    checker.Report(content, "/location",
-                   "nothing reads \"location\" of a content of type " + MemberName(content.type) +
-                       ": only a hotspot (its pan and tilt) and a POI (the view it opens on) have one, and no template reads it",
-                   true);
+  }
 }
 
 // Where the tour is walked on a map; then every POI needs a position.
