@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "app/AuthorMode.h"
@@ -26,6 +27,7 @@
 #include "engine/geo/ScriptedLocationSource.h"
 #include "engine/geo/MapRenderer.h"
 #include "engine/input/Input.h"
+#include "engine/platform/FileWatcher.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
@@ -272,8 +274,11 @@ void ReportFixedPosition(engine::World& world, const engine::geo::GeoPosition& p
     if (auto* fixed = dynamic_cast<engine::geo::ScriptedLocationSource*>(service->source())) fixed->Push(position);
 }
 
-// A result of the run, or none: read the tour again (author mode saw a change).
-using Outcome = std::optional<int>;
+// How an opening of the tour ended.
+struct Outcome {
+  enum class End { Ran, Reload, Refused } end;  // Refused: it could not open, or not start
+  int status = 0;
+};
 
 // Opens the tour into a World of its own and runs it in the window (made at
 // the first opening) until the window closes, the frames are done or, in
@@ -281,26 +286,19 @@ using Outcome = std::optional<int>;
 // was, to go back to once the scene has started.
 Outcome Open(const RunOptions& options, const fs::path& tourFolder, std::optional<engine::Window>& window,
              std::optional<Place>& place, int& frame, std::ostream& out, std::ostream& err) {
+  using End = Outcome::End;
+  auto refuse = [&](const std::string& why, int status) {
+    err << "promenade run: " << why << "\n";
+    return Outcome{End::Refused, status};
+  };
   engine::World world;
-  if (auto problem = ApplyStreetViewOptions(options.streetView, world)) {
-    err << "promenade run: " << *problem << "\n";
-    return 2;
-  }
+  if (auto problem = ApplyStreetViewOptions(options.streetView, world)) return refuse(*problem, 2);
   auto& store = engine::AssetStore::Of(world);
   store.SetStandardApp(StandardAppFolder());
-  if (!store.Open(tourFolder)) {
-    err << "promenade run: " << tourFolder.string() << " holds no readable tour.json\n";
-    return 1;
-  }
-  if (store.tour().startScene.empty()) {
-    err << "promenade run: the tour names no start scene\n";
-    return 2;
-  }
+  if (!store.Open(tourFolder)) return refuse(tourFolder.string() + " holds no readable tour.json", 1);
+  if (store.tour().startScene.empty()) return refuse("the tour names no start scene", 2);
   if (options.language) {
-    if (auto refused = ChooseLanguage(*options.language)) {
-      err << "promenade run: " << *refused << "\n";
-      return 2;
-    }
+    if (auto refused = ChooseLanguage(*options.language)) return refuse(*refused, 2);
   }
   Content::SetCurrentAudience(options.audience);
   if (!window) {
@@ -312,8 +310,7 @@ Outcome Open(const RunOptions& options, const fs::path& tourFolder, std::optiona
                                            .vsync = true,
                                            .fullscreen = options.fullscreen});
     } catch (const engine::GraphicsUnavailable& error) {
-      err << "promenade run: cannot open a window: " << error.what() << "\n";
-      return 1;
+      return refuse(std::string("cannot open a window: ") + error.what(), 1);
     }
     KeepGraphicsDriversLoaded();
     const ScreenSize pixels = options.screen.Pixels(window->pixelRatio());
@@ -323,10 +320,8 @@ Outcome Open(const RunOptions& options, const fs::path& tourFolder, std::optiona
   engine::Renderer renderer(world, *window);
   engine::geo::MapRenderer maps(world, renderer);  // before the UI, which draws over the map
   engine::ui::UIRenderer ui(world, renderer);
-  if (!store.LoadScene(store.tour().startScene).read) {
-    err << "promenade run: cannot read the start scene " << (tourFolder / store.tour().startScene).string() << "\n";
-    return 2;
-  }
+  if (!store.LoadScene(store.tour().startScene).read)
+    return refuse("cannot read the start scene " + (tourFolder / store.tour().startScene).string(), 2);
   if (options.location) ChooseLocation(world, *options.location, err);
   AddKeyboardShortcuts(world, *window);
   AuthorMode* author = options.author ? &AddAuthorMode(world, tourFolder.string(), out, err) : nullptr;
@@ -343,11 +338,24 @@ Outcome Open(const RunOptions& options, const fs::path& tourFolder, std::optiona
     }
     if (author && author->TakeReload()) {
       place = CapturePlace(world);
-      return std::nullopt;
+      return {End::Reload};
     }
   }
   if (!options.screenshot.empty()) renderer.SaveScreenshot(options.screenshot);
-  return store.problems().empty() ? 0 : 1;
+  return {End::Ran, store.problems().empty() ? 0 : 1};
+}
+
+// A tour being written may not read for a while (a save in the middle of an
+// edit): the window stays open until one of its files changes again. False
+// when the window was closed meanwhile.
+bool AwaitChange(const fs::path& tourFolder, engine::Window& window, std::ostream& err) {
+  err << "promenade run: waiting for the tour's files to change\n";
+  engine::FileWatcher watcher(tourFolder);
+  for (;;) {
+    if (!window.PumpEvents(nullptr)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (!watcher.Changes().empty()) return true;
+  }
 }
 
 int Run(const RunOptions& options, const fs::path& tourFolder, std::ostream& out, std::ostream& err) {
@@ -364,7 +372,11 @@ int Run(const RunOptions& options, const fs::path& tourFolder, std::ostream& out
   std::optional<Place> place;
   int frame = 0;
   for (;;) {
-    if (Outcome outcome = Open(options, tourFolder, window, place, frame, out, err)) return *outcome;
+    const Outcome outcome = Open(options, tourFolder, window, place, frame, out, err);
+    if (outcome.end == Outcome::End::Ran) return outcome.status;
+    // Refused at the first opening: the run ends; on a reload: try again later.
+    if (outcome.end == Outcome::End::Refused && (!place || !window || !AwaitChange(tourFolder, *window, err)))
+      return outcome.status;
     err << "\rreading the tour again\n";
   }
 }
