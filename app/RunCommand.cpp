@@ -4,11 +4,15 @@
 #include <array>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <utility>
 
+#include "app/AuthorMode.h"
 #include "app/CommandLine.h"
 #include "app/DefaultTour.h"
 #include "app/DemoCommand.h"
@@ -17,10 +21,13 @@
 #include "app/StreetViewOptions.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Log.h"
+#include "engine/core/ParseNumber.h"
 #include "engine/geo/LocationService.h"
 #include "engine/geo/LocationSettings.h"
+#include "engine/geo/ScriptedLocationSource.h"
 #include "engine/geo/MapRenderer.h"
 #include "engine/input/Input.h"
+#include "engine/platform/FileWatcher.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
@@ -54,9 +61,13 @@ constexpr std::string_view kOptionsUsage =
     "                           gpsd[:HOST[:PORT]]  the gpsd daemon (default localhost:2947)\n"
     "                           track:FILE          a recorded GPX or NMEA track, replayed\n"
     "                           none                no position at all\n"
+    "                           LON,LAT             a fixed position, in degrees (4.8357,45.7640)\n"
     "  --speed N              the track's replay pace (default: 1, as recorded; 2 twice as fast)\n"
     "  --frames N             run N frames of 1/60 s, then stop (offscreen without a display)\n"
     "  --screenshot FILE      with --frames: write the last frame to a PNG file\n"
+    "  --author               author mode: the pan and tilt under the pointer shown live, a click printing\n"
+    "                           the hotspot location there, L over the map moving the visitor there, the tour\n"
+    "                           read again in place when one of its files changes\n"
     "  --verbose              also write the information lines of the log (warnings and errors always show)\n"
     "  -o DIR                 where the demo played without a display writes (default: out/demo)\n"
     "  --streetview-host URL  every host of the street-level panorama service (default: its public hosts)\n"
@@ -72,6 +83,8 @@ struct RunOptions {
   std::optional<Language> language;
   Audience audience = Audience::ADULT;
   std::optional<LocationSettings> location;  // none: as the scene says
+  std::optional<engine::geo::GeoPosition> fixedPosition;  // --location LON,LAT
+  bool author = false;
   std::optional<double> speed;
   int frames = 0;  // 0: real time until the window closes
   fs::path screenshot;
@@ -101,6 +114,16 @@ std::optional<Language> LanguageNamed(std::string_view name) {
   for (const LanguageName& entry : kLanguages)
     if (lower == entry.code || lower == Lower(MemberName(entry.language))) return entry.language;
   return std::nullopt;
+}
+
+// "LON,LAT" in degrees, each within its range.
+std::optional<engine::geo::GeoPosition> PositionNamed(std::string_view text) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return std::nullopt;
+  const std::optional<double> longitude = engine::ParseDouble(text.substr(0, comma));
+  const std::optional<double> latitude = engine::ParseDouble(text.substr(comma + 1));
+  if (!longitude || !latitude || !(std::abs(*longitude) <= 180) || !(std::abs(*latitude) <= 90)) return std::nullopt;
+  return engine::geo::GeoPosition{*longitude, *latitude};
 }
 
 // gpsd[:HOST[:PORT]], track:FILE or none.
@@ -148,6 +171,8 @@ std::optional<RunOptions> Parse(int argc, char** argv, std::string& problem) {
       if (!problem.empty()) return std::nullopt;
     } else if (argument == "--fullscreen") {
       options.fullscreen = true;
+    } else if (argument == "--author") {
+      options.author = true;
     } else if (argument == "--verbose") {
       options.verbose = true;
     } else if (argument == "--language") {
@@ -157,8 +182,9 @@ std::optional<RunOptions> Parse(int argc, char** argv, std::string& problem) {
       if (value != "adult" && value != "child") return refuse("adult or child");
       options.audience = value == "child" ? Audience::CHILD : Audience::ADULT;
     } else if (argument == "--location") {
-      options.location = LocationNamed(value);
-      if (!options.location) return refuse("gpsd[:HOST[:PORT]], track:FILE or none");
+      options.fixedPosition = PositionNamed(value);
+      options.location = options.fixedPosition ? LocationNamed("none") : LocationNamed(value);
+      if (!options.location) return refuse("gpsd[:HOST[:PORT]], track:FILE, none or LON,LAT");
     } else if (argument == "--speed") {
       options.speed = ParsePositive(value);
       if (!options.speed) return refuse("a replay pace above 0");
@@ -241,72 +267,118 @@ void ChooseLocation(engine::World& world, const LocationSettings& settings, std:
   for (auto* service : services) service->SetSettings(settings);
 }
 
-int Run(const RunOptions& options, const fs::path& tourFolder, std::ostream& err) {
+// Once the scene has started, so that what listens to the position has
+// subscribed: a position that never moves is reported only once.
+void ReportFixedPosition(engine::World& world, const engine::geo::GeoPosition& position) {
+  for (auto* service : world.FindObjectsOfType<engine::geo::LocationService>(true))
+    if (auto* fixed = dynamic_cast<engine::geo::ScriptedLocationSource*>(service->source())) fixed->Push(position);
+}
+
+// How an opening of the tour ended.
+struct Outcome {
+  enum class End { Ran, Reload, Refused } end;  // Refused: it could not open, or not start
+  int status = 0;
+};
+
+// Opens the tour into a World of its own and runs it in the window (made at
+// the first opening) until the window closes, the frames are done or, in
+// author mode, a file of the tour changes. `place`: where a former opening
+// was, to go back to once the scene has started.
+Outcome Open(const RunOptions& options, const fs::path& tourFolder, std::optional<engine::Window>& window,
+             std::optional<Place>& place, int& frame, std::ostream& out, std::ostream& err) {
+  using End = Outcome::End;
+  auto refuse = [&](const std::string& why, int status) {
+    err << "promenade run: " << why << "\n";
+    return Outcome{End::Refused, status};
+  };
+  engine::World world;
+  if (auto problem = ApplyStreetViewOptions(options.streetView, world)) return refuse(*problem, 2);
+  auto& store = engine::AssetStore::Of(world);
+  store.SetStandardApp(StandardAppFolder());
+  if (!store.Open(tourFolder)) return refuse(tourFolder.string() + " holds no readable tour.json", 1);
+  if (store.tour().startScene.empty()) return refuse("the tour names no start scene", 2);
+  if (options.language) {
+    if (auto refused = ChooseLanguage(*options.language)) return refuse(*refused, 2);
+  }
+  Content::SetCurrentAudience(options.audience);
+  if (!window) {
+    try {
+      window.emplace(engine::WindowOptions{.title = store.tour().name,
+                                           .width = options.screen.size.width,
+                                           .height = options.screen.size.height,
+                                           .headless = std::nullopt,
+                                           .vsync = true,
+                                           .fullscreen = options.fullscreen});
+    } catch (const engine::GraphicsUnavailable& error) {
+      return refuse(std::string("cannot open a window: ") + error.what(), 1);
+    }
+    KeepGraphicsDriversLoaded();
+    const ScreenSize pixels = options.screen.Pixels(window->pixelRatio());
+    if (options.screen.devicePixelRatio) window->Resize(pixels.width, pixels.height);
+  }
+  options.screen.ApplyTo(world, window->pixelRatio());
+  engine::Renderer renderer(world, *window);
+  engine::geo::MapRenderer maps(world, renderer);  // before the UI, which draws over the map
+  engine::ui::UIRenderer ui(world, renderer);
+  if (!store.LoadScene(store.tour().startScene).read)
+    return refuse("cannot read the start scene " + (tourFolder / store.tour().startScene).string(), 2);
+  if (options.location) ChooseLocation(world, *options.location, err);
+  AddKeyboardShortcuts(world, *window);
+  AuthorMode* author = options.author ? &AddAuthorMode(world, tourFolder.string(), out, err) : nullptr;
+
+  FrameTimer timer(world, options.frames > 0);
+  for (bool started = false; options.frames == 0 || frame < options.frames; ++frame) {
+    if (!window->PumpEvents(&engine::Input::Of(world))) break;
+    // A window moved to a display of another density takes its ratio.
+    if (!options.screen.devicePixelRatio) options.screen.ApplyTo(world, window->pixelRatio());
+    world.Step(timer.Next());
+    if (!std::exchange(started, true)) {
+      if (options.fixedPosition) ReportFixedPosition(world, *options.fixedPosition);
+      if (place) RestorePlace(world, *place);
+    }
+    if (author && author->TakeReload()) {
+      place = CapturePlace(world);
+      return {End::Reload};
+    }
+  }
+  if (!options.screenshot.empty()) renderer.SaveScreenshot(options.screenshot);
+  return {End::Ran, store.problems().empty() ? 0 : 1};
+}
+
+// A tour being written may not read for a while (a save in the middle of an
+// edit): the window stays open until one of its files changes again. False
+// when the window was closed meanwhile.
+bool AwaitChange(const fs::path& tourFolder, engine::Window& window, std::ostream& err) {
+  err << "promenade run: waiting for the tour's files to change\n";
+  engine::FileWatcher watcher(tourFolder);
+  for (;;) {
+    if (!window.PumpEvents(nullptr)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (!watcher.Changes().empty()) return true;
+  }
+}
+
+int Run(const RunOptions& options, const fs::path& tourFolder, std::ostream& out, std::ostream& err) {
   if (options.location && options.location->source == LocationSettings::Source::TrackFile &&
       !fs::is_regular_file(options.location->trackFile)) {
     err << "promenade run: no track file " << options.location->trackFile << "\n";
     return 2;
   }
-  // Declared before the world so that it closes after it: the world's texture
-  // loader threads made the window's shared contexts current, and they must
-  // end while the graphics driver that owns their thread state is loaded.
+  // Declared before the worlds so that it closes after them: a world's
+  // texture loader threads made the window's shared contexts current, and
+  // they must end while the graphics driver that owns their thread state is
+  // loaded.
   std::optional<engine::Window> window;
-  engine::World world;
-  if (auto problem = ApplyStreetViewOptions(options.streetView, world)) {
-    err << "promenade run: " << *problem << "\n";
-    return 2;
+  std::optional<Place> place;
+  int frame = 0;
+  for (;;) {
+    const Outcome outcome = Open(options, tourFolder, window, place, frame, out, err);
+    if (outcome.end == Outcome::End::Ran) return outcome.status;
+    // Refused at the first opening: the run ends; on a reload: try again later.
+    if (outcome.end == Outcome::End::Refused && (!place || !window || !AwaitChange(tourFolder, *window, err)))
+      return outcome.status;
+    err << "\rreading the tour again\n";
   }
-  auto& store = engine::AssetStore::Of(world);
-  store.SetStandardApp(StandardAppFolder());
-  if (!store.Open(tourFolder)) {
-    err << "promenade run: " << tourFolder.string() << " holds no readable tour.json\n";
-    return 1;
-  }
-  if (store.tour().startScene.empty()) {
-    err << "promenade run: the tour names no start scene\n";
-    return 2;
-  }
-  if (options.language) {
-    if (auto refused = ChooseLanguage(*options.language)) {
-      err << "promenade run: " << *refused << "\n";
-      return 2;
-    }
-  }
-  Content::SetCurrentAudience(options.audience);
-  try {
-    window.emplace(engine::WindowOptions{.title = store.tour().name,
-                                         .width = options.screen.size.width,
-                                         .height = options.screen.size.height,
-                                         .headless = std::nullopt,
-                                         .vsync = true,
-                                         .fullscreen = options.fullscreen});
-  } catch (const engine::GraphicsUnavailable& error) {
-    err << "promenade run: cannot open a window: " << error.what() << "\n";
-    return 1;
-  }
-  KeepGraphicsDriversLoaded();
-  const ScreenSize pixels = options.screen.Pixels(window->pixelRatio());
-  if (options.screen.devicePixelRatio) window->Resize(pixels.width, pixels.height);
-  options.screen.ApplyTo(world, window->pixelRatio());
-  engine::Renderer renderer(world, *window);
-  engine::geo::MapRenderer maps(world, renderer);  // before the UI, which draws over the map
-  engine::ui::UIRenderer ui(world, renderer);
-  if (!store.LoadScene(store.tour().startScene).read) {
-    err << "promenade run: cannot read the start scene " << (tourFolder / store.tour().startScene).string() << "\n";
-    return 2;
-  }
-  if (options.location) ChooseLocation(world, *options.location, err);
-  AddKeyboardShortcuts(world, *window);
-
-  FrameTimer timer(world, options.frames > 0);
-  for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
-    if (!window->PumpEvents(&engine::Input::Of(world))) break;
-    // A window moved to a display of another density takes its ratio.
-    if (!options.screen.devicePixelRatio) options.screen.ApplyTo(world, window->pixelRatio());
-    world.Step(timer.Next());
-  }
-  if (!options.screenshot.empty()) renderer.SaveScreenshot(options.screenshot);
-  return store.problems().empty() ? 0 : 1;
 }
 
 // The window, or the demo offscreen when there is no display.
@@ -327,7 +399,7 @@ int RunOrDemo(const RunOptions& options, std::ostream& out, std::ostream& err) {
         << options.demoOutput.string() << "\n";
     return RunDemo({.tourFolder = tourFolder, .outputFolder = options.demoOutput, .track = {}, .screen = options.screen}, out, err);
   }
-  return Run(options, tourFolder, err);
+  return Run(options, tourFolder, out, err);
 }
 
 }  // namespace

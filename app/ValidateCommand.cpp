@@ -10,6 +10,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "app/ContentChecks.h"
 #include "app/DefaultTour.h"
 #include "app/EventCycles.h"
 #include "engine/assets/AssetStore.h"
@@ -118,6 +119,7 @@ int RunValidate(const std::filesystem::path& tourFolder, std::ostream& out, std:
   }
   for (engine::GameObject* root : store.templates()) Count(*root, counts);
   for (engine::Problem& cycle : FindEventCycles(scenes)) extra.push_back(std::move(cycle));
+  for (engine::Problem& missed : CheckContent(store, scenes)) extra.push_back(std::move(missed));
   // Media decode only when used; checking a tour decodes each one once.
   std::set<std::string> pictures;
   for (engine::Media* media : store.media()) CheckMedium(store, *media, pictures, extra);
@@ -133,12 +135,13 @@ int RunValidate(const std::filesystem::path& tourFolder, std::ostream& out, std:
   std::string summary = "tour \"" + store.tour().name + "\": " + Plural(store.dataAssetCount(), "data asset") + ", " +
                         Plural(store.media().size(), "medium", "media") + ", " + Plural(store.tour().scenes.size(), "scene") +
                         ", " + Plural(counts.objects, "object") + ", " + Plural(counts.components, "component");
-  if (problems.empty()) {
-    out << summary << ": no problems\n";
-    return 0;
-  }
-  out << summary << ": " << Plural(problems.size(), "problem") << "\n";
-  return 1;
+  // Warnings are listed but let the tour pass: it plays, if not as meant.
+  const auto warnings = static_cast<std::size_t>(
+      std::count_if(problems.begin(), problems.end(), [](const engine::Problem& problem) { return problem.warning; }));
+  const std::size_t errors = problems.size() - warnings;
+  out << summary << ": " << (errors ? Plural(errors, "problem") : "no problems")
+      << (warnings ? ", " + Plural(warnings, "warning") : "") << "\n";
+  return errors ? 1 : 0;
 }
 
 }  // namespace promenade

@@ -48,6 +48,28 @@ std::string Joined(const std::vector<std::string>& parts, const char* separator)
   return text;
 }
 
+// The strings written as "$id": "..." in a text, read without parsing it.
+std::vector<std::string> IdsInText(std::string_view text) {
+  std::vector<std::string> ids;
+  constexpr std::string_view kKey = "\"$id\"";
+  for (std::size_t at = text.find(kKey); at != std::string_view::npos; at = text.find(kKey, at + 1)) {
+    std::size_t i = at + kKey.size();
+    auto skipBlanks = [&] {
+      while (i < text.size() && std::string_view(" \t\r\n").find(text[i]) != std::string_view::npos) ++i;
+    };
+    skipBlanks();
+    if (i >= text.size() || text[i] != ':') continue;
+    ++i;
+    skipBlanks();
+    if (i >= text.size() || text[i] != '"') continue;
+    const std::size_t close = text.find('"', i + 1);
+    if (close == std::string_view::npos) break;
+    std::string id(text.substr(i + 1, close - i - 1));
+    if (!id.empty() && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(std::move(id));
+  }
+  return ids;
+}
+
 }  // namespace
 
 struct AssetStore::PendingAsset {
@@ -86,7 +108,28 @@ std::unique_ptr<reflect::JsonDocument> AssetStore::ReadDocument(const std::strin
     return nullptr;
   }
   auto document = reflect::JsonDocument::Parse(text.str(), path, _problems);
+  if (!document) ExplainUnparsed(text.str());
   return document ? std::make_unique<reflect::JsonDocument>(std::move(*document)) : nullptr;
+}
+
+void AssetStore::ExplainUnparsed(std::string_view text) {
+  std::string& message = _problems.back().message;
+  message = "the file did not parse, so nothing in it is read: " + message;
+  const std::vector<std::string> ids = IdsInText(text);
+  if (ids.empty()) return;
+  message += "; references to the ids it holds are not reported:";
+  for (std::size_t i = 0; i < ids.size(); ++i) message += (i ? ", \"" : " \"") + ids[i] + "\"";
+  _unparsedIds.insert(ids.begin(), ids.end());
+}
+
+Problem AssetStore::PlaceOf(const Object& asset, std::string_view field) const {
+  auto found = _places.find(&asset);
+  if (found == _places.end()) return {};
+  const auto& [file, path] = found->second;
+  const std::string pointer = path + std::string(field);
+  auto lines = _dataLines.find(file);
+  const reflect::TextPlace place = lines == _dataLines.end() ? reflect::TextPlace{} : lines->second.PlaceOf(pointer);
+  return {file, place.line, pointer, "", place.column};
 }
 
 bool AssetStore::Open(const fs::path& folder) {
@@ -118,7 +161,7 @@ bool AssetStore::Open(const fs::path& folder) {
   // File by file, so that a $forEach sees the assets of the files before its
   // own (the standard app's files come after the tour's). References are
   // resolved at the end, so they may point forward.
-  std::vector<std::unique_ptr<reflect::JsonDocument>> documents;
+  std::vector<std::pair<std::string, std::unique_ptr<reflect::JsonDocument>>> documents;
   for (const std::string& path : DataAssetFiles(reader)) {
     TourPath resolved = Resolve(path);
     if (!resolved) {
@@ -130,11 +173,12 @@ bool AssetStore::Open(const fs::path& folder) {
       std::vector<PendingAsset> pending;
       CreateDataAssets(*document, resolved.path, reader, pending);
       ReadFields(pending, reader);
-      documents.push_back(std::move(document));
+      documents.emplace_back(resolved.path, std::move(document));
     }
   }
   reader.Finish();
   _descriptions.clear();
+  for (auto& [path, document] : documents) _dataLines[path] = std::move(document->lines);
   LogSince(first);
   RunOpenedHooks(*this);
   return true;
@@ -145,6 +189,7 @@ void AssetStore::ReadFields(const std::vector<PendingAsset>& pending, TourReader
     reflect::ReadContext::SourceScope source(reader, asset.file, asset.lines);
     std::optional<Scope> element;
     if (asset.index) element.emplace(reader, *asset.index);
+    _places[asset.asset] = {asset.file, reader.path()};
     asset.info->ReadFields(*asset.asset, *asset.description, reader);
     _descriptions[asset.asset] = asset.description;
   }
@@ -171,7 +216,9 @@ std::unique_ptr<reflect::JsonDocument> AssetStore::Expanded(std::unique_ptr<refl
                           return asset ? AssetJson(*asset) : Json(nullptr);
                         },
                         reader);
-  return std::make_unique<reflect::JsonDocument>(expander.Expand(*document));
+  auto expanded = std::make_unique<reflect::JsonDocument>(expander.Expand(*document));
+  _fieldsReadByTemplates.insert(expander.assetFieldsRead().begin(), expander.assetFieldsRead().end());
+  return expanded;
 }
 
 std::vector<Json> AssetStore::AssetsOf(const reflect::ClassInfo& info) const {

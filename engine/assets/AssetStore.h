@@ -141,6 +141,16 @@ class AssetStore {
   void AddRunTime(Object& asset);
   std::size_t dataAssetCount() const { return _dataAssetCount; }
 
+  // Where a stored data asset was written, or one of its fields (a JSON
+  // pointer below the asset, "/coordinates"): its file, line, column and
+  // JSON path; an empty file for any other object.
+  Problem PlaceOf(const Object& asset, std::string_view field = {}) const;
+
+  // Whether a template's "${name.field}" read this field of the asset.
+  bool ReadByTemplate(const Object& asset, const std::string& field) const {
+    return _fieldsReadByTemplates.contains({asset.name(), field});
+  }
+
   const Problems& problems() const { return _problems; }
   // Problems are logged as errors as they are found, unless this is off.
   void SetLogProblems(bool log) { _logProblems = log; }
@@ -177,6 +187,10 @@ class AssetStore {
   Media* LoadMedia(std::string_view path, std::type_index wanted, std::string& error);
   void ReadFields(const std::vector<PendingAsset>& pending, TourReader& reader);
   void Record(Problem problem);
+  // The file did not parse: its problem names the ids a plain scan of its
+  // text finds, and references to them say nothing more.
+  void ExplainUnparsed(std::string_view text);
+  bool InUnparsedFile(std::string_view id) const { return _unparsedIds.contains(id); }
   void LogSince(std::size_t first);
 
   World& _world;
@@ -187,7 +201,11 @@ class AssetStore {
   std::vector<std::unique_ptr<Object>> _stored;  // load order
   std::set<const Object*> _storedSet;
   std::map<std::string, Object*, std::less<>> _byId;
-  std::map<const Object*, const Json*> _descriptions;  // while the tour opens: what each asset's file says
+  std::map<const Object*, const Json*> _descriptions;
+  std::map<const Object*, std::pair<std::string, std::string>> _places;  // each data asset's file and JSON path
+  std::map<std::string, reflect::JsonLines, std::less<>> _dataLines;    // the places in each data asset file
+  std::set<std::string, std::less<>> _unparsedIds;
+  std::set<std::pair<std::string, std::string>> _fieldsReadByTemplates;  // {"$id", field}  // while the tour opens: what each asset's file says
   Json _tourRoot;
   std::size_t _dataAssetCount = 0;
   std::map<std::pair<std::string, std::type_index>, Media*> _media;

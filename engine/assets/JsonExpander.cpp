@@ -74,7 +74,7 @@ reflect::JsonDocument JsonExpander::Expand(const reflect::JsonDocument& source) 
   return expanded;
 }
 
-void JsonExpander::Record(const std::string& outPath) { _lines.Add(outPath, _sourceLines->LineOf(_context.path())); }
+void JsonExpander::Record(const std::string& outPath) { _lines.Add(outPath, _sourceLines->PlaceOf(_context.path())); }
 
 Json JsonExpander::Value(const Json& in, const std::string& outPath) {
   Record(outPath);
@@ -262,12 +262,12 @@ const Json* JsonExpander::Lookup(const std::string& reference) {
     return nullptr;
   }
   if (dot == std::string::npos) return &found->second;
-  const Json* value = Walk(found->second, reference.substr(dot + 1));
+  const Json& holder = found->second;
+  const bool asset = holder.is_object() && holder.contains("$id") && holder["$id"].is_string();
+  if (asset) _assetFieldsRead.emplace(holder["$id"].get<std::string>(), reference.substr(dot + 1, reference.find('.', dot + 1) - dot - 1));
+  const Json* value = Walk(holder, reference.substr(dot + 1));
   if (!value) {
-    const Json& holder = found->second;
-    const std::string what = holder.is_object() && holder.contains("$id") && holder["$id"].is_string()
-                                 ? "the asset \"" + holder["$id"].get<std::string>() + "\""
-                                 : "\"" + name + "\"";
+    const std::string what = asset ? "the asset \"" + holder["$id"].get<std::string>() + "\"" : "\"" + name + "\"";
     _context.Report("\"${" + reference + "}\": " + what + " has no \"" + reference.substr(dot + 1) + "\"");
   }
   return value;

@@ -21,6 +21,7 @@
 // Problems are reported at the place in the file they come from.
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,10 @@ class JsonExpander {
   // The expanded document; the context's file and lines are the source's.
   reflect::JsonDocument Expand(const reflect::JsonDocument& source);
 
+  // The fields of data assets that "${name.field}" read so far, as
+  // {"$id", "field"}: what a template reads of them.
+  const std::set<std::pair<std::string, std::string>>& assetFieldsRead() const { return _assetFieldsRead; }
+
  private:
   Json Value(const Json& in, const std::string& outPath);
   void ElementsOf(const Json& element, Json& out, const std::string& outPath);
@@ -68,6 +73,7 @@ class JsonExpander {
   reflect::ReadContext& _context;
   const reflect::JsonLines* _sourceLines = nullptr;
   reflect::JsonLines _lines;
+  std::set<std::pair<std::string, std::string>> _assetFieldsRead;
 };
 
 }  // namespace engine

@@ -74,8 +74,9 @@ GameObject* SceneBuilder::BuildNode(const Json& node, Transform* parent, bool to
     _context.Expected("a scene object {\"name\", \"components\", \"children\"}", node);
     return nullptr;
   }
-  CheckKeys(node);
   std::string name = Optional<std::string>(node, "name", "GameObject", _context);
+  reflect::ReadContext::ObjectScope within(_context, name);
+  CheckKeys(node);
   if (name.find('/') != std::string::npos) {
     // "$object" paths join names with '/', so no path could reach this object.
     Scope scope(_context, "name");

@@ -62,6 +62,7 @@ reflect::Resolution TourReader::Resolve(const Json& reference, const reflect::Re
   const std::string target = reference[form].get<std::string>();
   if (form == "$ref") {
     if (Object* asset = _store.Find(target)) return {asset, ""};
+    if (_store.InUnparsedFile(target)) return {nullptr, "", true};
     return Unresolved("no asset has the id \"" + target + "\"");
   }
   if (form == "$object") return ResolveObject(reference);

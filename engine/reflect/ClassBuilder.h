@@ -134,6 +134,13 @@ class ClassBuilder {
     return *this;
   }
 
+  // A field registered above that every description must set (see
+  // ClassInfo::AddRequired).
+  ClassBuilder& required(std::string name) {
+    _info->AddRequired(std::move(name));
+    return *this;
+  }
+
   // A test of the whole object once it is read (see ClassInfo::Check).
   ClassBuilder& check(std::function<void(const Class&, ReadContext&)> test)
     requires kObject

@@ -77,10 +77,22 @@ void ClassInfo::ReadMembers(const std::function<void*(const ClassInfo&)>& ownerV
 
 void ClassInfo::ReadFields(Object& object, const Json& json, ReadContext& context) const {
   ReadMembers([&](const ClassInfo& owner) { return owner.CastObject(object); }, json, context);
+  CheckRequired(json, context);
   DeferChecks(object, context);
 }
 
 void ClassInfo::AddCheck(Check check) { _checks.push_back(std::move(check)); }
+
+void ClassInfo::AddRequired(std::string field) { _required.push_back(std::move(field)); }
+
+void ClassInfo::CheckRequired(const Json& json, ReadContext& context) const {
+  for (const ClassInfo* base : bases()) base->CheckRequired(json, context);
+  for (const std::string& name : _required) {
+    if (json.contains(name) && !json[name].is_null()) continue;
+    const FieldInfo* field = FindField(name);
+    context.Report("\"" + name + "\" is not set; " + _name + " needs it (" + (field ? field->typeName() : "a value") + ")");
+  }
+}
 
 void ClassInfo::DeferChecks(const Object& object, ReadContext& context) const {
   for (const ClassInfo* base : bases()) base->DeferChecks(object, context);

@@ -53,9 +53,13 @@ class ClassInfo {
   void AddField(std::unique_ptr<FieldInfo> field);
   void AddMethod(std::unique_ptr<MethodInfo> method);
   void AddCheck(Check check);
+  // A field the class cannot work without (a reference its code follows
+  // unchecked): a description that leaves it out or null is a problem.
+  void AddRequired(std::string field);
 
   // Reads every key of a JSON object that does not start with '$' into the
-  // field of that name; unknown names are reported. The checks of the class
+  // field of that name; unknown names and required fields left out are
+  // reported. The checks of the class
   // and its bases run once the reading is finished.
   void ReadFields(Object& object, const Json& json, ReadContext& context) const;
   void ReadRecordFields(void* record, const Json& json, ReadContext& context) const;
@@ -67,6 +71,7 @@ class ClassInfo {
   void ReadMembers(const std::function<void*(const ClassInfo&)>& ownerView, const Json& json, ReadContext& context) const;
   void WriteMembers(const std::function<const void*(const ClassInfo&)>& ownerView, Json& json, WriteContext& context) const;
   void DeferChecks(const Object& object, ReadContext& context) const;
+  void CheckRequired(const Json& json, ReadContext& context) const;
 
   std::string _name;
   std::type_index _type;
@@ -76,6 +81,7 @@ class ClassInfo {
   std::vector<std::unique_ptr<FieldInfo>> _fields;
   std::vector<std::unique_ptr<MethodInfo>> _methods;
   std::vector<Check> _checks;
+  std::vector<std::string> _required;
 };
 
 }  // namespace reflect

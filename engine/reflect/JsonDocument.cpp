@@ -6,9 +6,18 @@ namespace engine::reflect {
 
 namespace {
 
-int LineAt(std::string_view text, std::size_t byte) {
+TextPlace PlaceAt(std::string_view text, std::size_t byte) {
   byte = std::min(byte, text.size());
-  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(byte), '\n'));
+  TextPlace place{1, 1};
+  for (std::size_t i = 0; i < byte; ++i) {
+    if (text[i] == '\n') {
+      ++place.line;
+      place.column = 1;
+    } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+      ++place.column;
+    }
+  }
+  return place;
 }
 
 // Builds the value as the library's own reader does, but stops at the first
@@ -89,7 +98,8 @@ std::optional<JsonDocument> JsonDocument::Parse(std::string_view text, const std
   BoundedBuilder builder(document.root);
   if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
     std::size_t byte = builder.tooDeep() ? ByteOpeningDepth(text, kMaxDepth + 1) : builder.errorByte();
-    problems.push_back({file, byte > 0 ? LineAt(text, byte - 1) : 0, "", builder.message()});
+    const TextPlace place = byte > 0 ? PlaceAt(text, byte - 1) : TextPlace{};
+    problems.push_back({file, place.line, "", builder.message(), place.column});
     return std::nullopt;
   }
   document.lines = JsonLines::Index(text);

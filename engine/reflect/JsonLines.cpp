@@ -50,9 +50,9 @@ std::string EscapePointerToken(std::string_view key) {
   return escaped;
 }
 
-int JsonLines::AddValue(int parent, std::string_view token, int line) {
-  int value = static_cast<int>(_valueLines.size());
-  _valueLines.push_back(line);
+int JsonLines::AddValue(int parent, std::string_view token, TextPlace place) {
+  int value = static_cast<int>(_valuePlaces.size());
+  _valuePlaces.push_back(place);
   _children.emplace(ChildKey(parent, token), value);
   return value;
 }
@@ -61,20 +61,32 @@ JsonLines JsonLines::Index(std::string_view text) {
   JsonLines index;
   std::vector<Container> stack;
   int line = 1;
-  // A value starts at the current position: remember its line under its parent.
-  auto valueStarts = [&]() -> int {
+  // The column is counted up to the byte it was last asked for, so a long
+  // line costs its length once, not once per value on it.
+  std::size_t counted = 0;
+  int column = 1;
+  auto columnAt = [&](std::size_t byte) {
+    for (; counted < byte; ++counted)
+      if ((static_cast<unsigned char>(text[counted]) & 0xC0) != 0x80) ++column;
+    return column;
+  };
+  // A value starts at byte i: remember its place under its parent.
+  auto valueStarts = [&](std::size_t i) -> int {
+    const TextPlace place{line, columnAt(i)};
     if (stack.empty()) {
-      if (index._valueLines.empty()) index._valueLines.push_back(line);
+      if (index._valuePlaces.empty()) index._valuePlaces.push_back(place);
       return 0;
     }
     Container& top = stack.back();
-    return index.AddValue(top.value, top.isObject ? EscapePointerToken(top.key) : std::to_string(top.index), line);
+    return index.AddValue(top.value, top.isObject ? EscapePointerToken(top.key) : std::to_string(top.index), place);
   };
   for (std::size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     switch (c) {
       case '\n':
         ++line;
+        counted = i + 1;
+        column = 1;
         break;
       case ' ':
       case '\t':
@@ -88,14 +100,14 @@ JsonLines JsonLines::Index(std::string_view text) {
           stack.back().key = key.is_string() ? key.get<std::string>() : std::string();
           stack.back().expectingKey = false;
         } else {
-          valueStarts();
+          valueStarts(i);
         }
         i = close;
         break;
       }
       case '{':
       case '[': {
-        int value = valueStarts();
+        int value = valueStarts(i);
         stack.push_back({c == '{', value, 0, true, {}});
         break;
       }
@@ -113,7 +125,7 @@ JsonLines JsonLines::Index(std::string_view text) {
         }
         break;
       default:  // a number or a literal
-        valueStarts();
+        valueStarts(i);
         while (i + 1 < text.size() && std::string_view(",}] \t\r\n").find(text[i + 1]) == std::string_view::npos) ++i;
         break;
     }
@@ -121,8 +133,8 @@ JsonLines JsonLines::Index(std::string_view text) {
   return index;
 }
 
-void JsonLines::Add(std::string_view pointer, int line) {
-  if (_valueLines.empty()) _valueLines.push_back(0);
+void JsonLines::Add(std::string_view pointer, TextPlace place) {
+  if (_valuePlaces.empty()) _valuePlaces.push_back({});
   int value = 0;
   // Ancestors not yet known take their parent's line, so lookups below them
   // fall back as they would without them.
@@ -132,14 +144,14 @@ void JsonLines::Add(std::string_view pointer, int line) {
     if (end == std::string_view::npos) end = pointer.size();
     const std::string_view token = pointer.substr(at + 1, end - at - 1);
     auto child = _children.find(ChildKey(value, token));
-    value = child != _children.end() ? child->second : AddValue(value, token, _valueLines[static_cast<std::size_t>(value)]);
+    value = child != _children.end() ? child->second : AddValue(value, token, _valuePlaces[static_cast<std::size_t>(value)]);
     at = end;
   }
-  _valueLines[static_cast<std::size_t>(value)] = line;
+  _valuePlaces[static_cast<std::size_t>(value)] = place;
 }
 
-int JsonLines::LineOf(std::string_view pointer) const {
-  if (_valueLines.empty()) return 0;
+TextPlace JsonLines::PlaceOf(std::string_view pointer) const {
+  if (_valuePlaces.empty()) return {};
   int value = 0;
   // Each token of "/a/b/0" in turn, from the root down, as far as the index knows it.
   std::size_t at = 0;
@@ -151,7 +163,7 @@ int JsonLines::LineOf(std::string_view pointer) const {
     value = child->second;
     at = end;
   }
-  return _valueLines[static_cast<std::size_t>(value)];
+  return _valuePlaces[static_cast<std::size_t>(value)];
 }
 
 }  // namespace engine::reflect

@@ -7,8 +7,10 @@ namespace engine {
 std::string Problem::ToString() const {
   std::string text = file.empty() ? "<data>" : file;
   if (line > 0) text += ":" + std::to_string(line);
+  if (line > 0 && column > 0) text += ":" + std::to_string(column);
   if (!path.empty()) text += ": " + path;
-  return text + ": " + message;
+  if (!object.empty()) text += (path.empty() ? ": (" : " (") + object + ")";
+  return text + (warning ? ": warning: " : ": ") + message;
 }
 
 std::string DescribeJson(const Json& value) {

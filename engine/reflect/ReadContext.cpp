@@ -5,23 +5,23 @@
 
 namespace engine::reflect {
 
-
 void ReadContext::SetSource(std::string file, const JsonLines* lines) {
   _file = std::move(file);
   _lines = lines;
   _path.clear();
+  _object.clear();
 }
 
 ReadContext::SourceScope::SourceScope(ReadContext& context, std::string file, const JsonLines* lines)
-    : _context(context), _file(context._file), _lines(context._lines), _path(context._path) {
+    : _context(context), _file(context._file), _lines(context._lines), _path(context._path), _object(context._object) {
   _context.SetSource(std::move(file), lines);
 }
 
-ReadContext::SourceScope::~SourceScope() { _context.Restore({_file, _lines, _path}); }
+ReadContext::SourceScope::~SourceScope() { _context.Restore({_file, _lines, _path, _object}); }
 
 void ReadContext::Report(std::string message) {
-  int line = _lines ? _lines->LineOf(_path) : 0;
-  _problems->push_back({_file, line, _path, std::move(message)});
+  const TextPlace place = _lines ? _lines->PlaceOf(_path) : TextPlace{};
+  _problems->push_back({_file, place.line, _path, std::move(message), place.column, _object});
 }
 
 void ReadContext::Expected(std::string_view what, const Json& found) {
@@ -40,6 +40,14 @@ ReadContext::Scope::Scope(ReadContext& context, std::size_t index)
 
 ReadContext::Scope::~Scope() { _context._path.resize(_length); }
 
+ReadContext::ObjectScope::ObjectScope(ReadContext& context, std::string_view name)
+    : _context(context), _length(context._object.size()) {
+  if (!_context._object.empty()) _context._object += '/';
+  _context._object += name;
+}
+
+ReadContext::ObjectScope::~ObjectScope() { _context._object.resize(_length); }
+
 void ReadContext::ReadReference(const Json& reference, ReferenceSlot slot) {
   if (reference.is_null()) {
     slot.assign(nullptr);
@@ -54,6 +62,7 @@ void ReadContext::Restore(const Location& at) {
   _file = at.file;
   _lines = at.lines;
   _path = at.path;
+  _object = at.object;
 }
 
 void ReadContext::ResolvePending() {
@@ -67,6 +76,7 @@ void ReadContext::ResolveBatch() {
   for (auto& pending : references) {
     Restore(pending.at);
     Resolution found = Resolve(pending.reference, pending.slot);
+    if (found.explained) continue;
     if (!found.error.empty()) {
       Report(found.error);
     } else if (!pending.slot.assign(found.object)) {

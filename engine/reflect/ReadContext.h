@@ -34,6 +34,9 @@ struct ReferenceSlot {
 struct Resolution {
   Object* object = nullptr;
   std::string error;
+  // The target is missing for a cause already reported (its file did not
+  // parse): nothing more is said, and the field stays empty.
+  bool explained = false;
 };
 
 class ReadContext {
@@ -61,6 +64,7 @@ class ReadContext {
     std::string _file;
     const JsonLines* _lines;
     std::string _path;
+    std::string _object;
   };
 
   // Problems are reported at the current JSON path.
@@ -85,6 +89,21 @@ class ReadContext {
   };
   const std::string& path() const { return _path; }
 
+  // The scene object being read, named by its path from its top object
+  // ("Canvas/MapView/TopBar"), for problems within it.
+  class ObjectScope {
+   public:
+    ObjectScope(ReadContext& context, std::string_view name);
+    ~ObjectScope();
+    ObjectScope(const ObjectScope&) = delete;
+    ObjectScope& operator=(const ObjectScope&) = delete;
+
+   private:
+    ReadContext& _context;
+    std::size_t _length;
+  };
+  const std::string& objectPath() const { return _object; }
+
   // Queues a reference for resolution; null JSON clears the field at once.
   void ReadReference(const Json& reference, ReferenceSlot slot);
   // Runs after every queued reference has been resolved.
@@ -101,6 +120,7 @@ class ReadContext {
     std::string file;
     const JsonLines* lines;
     std::string path;
+    std::string object;
   };
   struct PendingReference {
     Location at;
@@ -111,7 +131,7 @@ class ReadContext {
     Location at;
     std::function<void()> action;
   };
-  Location Here() const { return {_file, _lines, _path}; }
+  Location Here() const { return {_file, _lines, _path, _object}; }
   void Restore(const Location& at);
   void ResolvePending();
   void ResolveBatch();
@@ -120,6 +140,7 @@ class ReadContext {
   std::string _file;
   const JsonLines* _lines = nullptr;
   std::string _path;
+  std::string _object;
   std::vector<PendingReference> _references;
   std::deque<PendingAction> _actions;
 };

@@ -323,8 +323,9 @@ ScenarioScript ScenarioScript::Load(const std::filesystem::path& file, std::stri
   try {
     return Parse(document->root);
   } catch (const ScenarioError& error) {
-    int line = error.pointer().empty() ? 0 : document->lines.LineOf(error.pointer());
-    throw ScenarioError(name + (line > 0 ? ":" + std::to_string(line) : "") + ": " + error.what(), error.pointer());
+    const reflect::TextPlace place = error.pointer().empty() ? reflect::TextPlace{} : document->lines.PlaceOf(error.pointer());
+    const std::string where = place.line > 0 ? ":" + std::to_string(place.line) + ":" + std::to_string(place.column) : "";
+    throw ScenarioError(name + where + ": " + error.what(), error.pointer());
   }
 }
 

@@ -7,6 +7,7 @@
 #include <unicode/unistr.h>
 
 #include <charconv>
+#include <initializer_list>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -42,6 +43,16 @@ icu::Locale LocaleNamed(std::string_view name) {
   if (U_FAILURE(status) || locale.isBogus()) locale = icu::Locale(std::string(name).c_str());
   if (locale.isBogus() || !HasData(locale)) throw std::invalid_argument("Unknown culture '" + std::string(name) + "'");
   return locale;
+}
+
+// The tag an author writes ("en-US"): language, script and region, without
+// the variants and extensions a system locale may add ("en-US-u-va-posix"
+// for the C locale).
+std::string AuthorTag(const icu::Locale& locale) {
+  std::string tag = locale.getLanguage();
+  for (const char* part : {locale.getScript(), locale.getCountry()})
+    if (*part) tag += std::string("-") + part;
+  return tag;
 }
 
 std::unique_ptr<icu::NumberFormat> MakeFormat(const icu::Locale& locale, bool integerOnly) {
@@ -120,7 +131,7 @@ Culture::Culture(std::string_view name) {
   auto formats = std::make_shared<Formats>();
   formats->locale = LocaleNamed(name);
   UErrorCode status = U_ZERO_ERROR;
-  formats->name = formats->locale.toLanguageTag<std::string>(status);
+  formats->name = AuthorTag(formats->locale);
   formats->real = MakeFormat(formats->locale, false);
   formats->integer = MakeFormat(formats->locale, true);
   icu::DecimalFormatSymbols symbols(formats->locale, status);

@@ -62,4 +62,6 @@ REFLECT_CLASS(UIPanoramaView, promenade::UIView)
     .field("_blendStartLabel", &UIPanoramaView::_blendStartLabel)
     .field("_blendEndLabel", &UIPanoramaView::_blendEndLabel)
     .field("_currentPanorama", &UIPanoramaView::_currentPanorama)
+    .required("_currentPOIVariable")
+    .required("_currentPanoramaBlendVariable")
     .method("LoadPanoramaFromPOI", &UIPanoramaView::LoadPanoramaFromPOI);

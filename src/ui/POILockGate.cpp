@@ -78,5 +78,8 @@ REFLECT_CLASS(POILockGate, engine::Component)
     .field("_lockedView", &POILockGate::_lockedView)
     .field("_reasonText", &POILockGate::_reasonText)
     .field("_reason", &POILockGate::_reason)
+    .required("_announcedPOIVariable")
+    .required("_currentPOIVariable")
+    .required("_lockedView")
     .method("OpenAnnouncedPOI", &POILockGate::OpenAnnouncedPOI)
     .method("OpenPOI", &POILockGate::OpenPOI);

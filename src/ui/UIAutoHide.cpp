@@ -47,4 +47,5 @@ using promenade::UIAutoHide;
 REFLECT_CLASS(UIAutoHide, engine::Component)
     .field("_view", &UIAutoHide::_view)
     .field("_main", &UIAutoHide::_main)
-    .field("hideAfter", &UIAutoHide::hideAfter);
+    .field("hideAfter", &UIAutoHide::hideAfter)
+    .required("_view");

@@ -56,4 +56,5 @@ REFLECT_CLASS(UINotificationView, promenade::UIView)
     .field("closestPOIVariable", &UINotificationView::closestPOIVariable)
     .field("_closestPOI", &UINotificationView::_closestPOI)
     .field("_bindings", &UINotificationView::_bindings)
+    .required("closestPOIVariable")
     .method("ShowAppropriateView", &UINotificationView::ShowAppropriateView);

@@ -41,7 +41,7 @@ void PrintTo(const Case& test, std::ostream* out) { *out << test.what; }
 
 const Case kCases[] = {
     {"a number too large for a double", [](const TourFolder& tour) { tour.Write("tour.json", R"({"name": 1e400})"); },
-     {"validate", "{tour}"}, 2, "tour.json:1: expected a number that fits a double (up to about 1.8e308), found 1e400"},
+     {"validate", "{tour}"}, 2, "tour.json:1:14: the file did not parse, so nothing in it is read: expected a number that fits a double (up to about 1.8e308), found 1e400"},
     {"events raising each other",
      [](const TourFolder& tour) {
        tour.Write("assets/events.json", R"([{"$class": "Event", "$id": "a"}, {"$class": "Event", "$id": "b"}])");
@@ -55,7 +55,7 @@ const Case kCases[] = {
     {"a table saved as Latin-1", [](const TourFolder& tour) { tour.Write("contents.csv", "id,title_fr\npoi,\xC9glise\n"); },
      {"import", "{tour}/contents.csv"}, 1, "contents.csv:2: error: the table is not UTF-8 (the byte 0xC9)"},
     {"nesting 100 000 deep", [](const TourFolder& tour) { tour.Write("assets/deep.json", std::string(100000, '[') + std::string(100000, ']')); },
-     {"validate", "{tour}"}, 1, "assets/deep.json:1: expected lists and objects nested at most 64 deep, found deeper"},
+     {"validate", "{tour}"}, 1, "assets/deep.json:1:65: the file did not parse, so nothing in it is read: expected lists and objects nested at most 64 deep, found deeper"},
     {"a JPEG cut to a third",
      [](const TourFolder& tour) {
        tour.Write("media/cut.jpg", CutJpeg());
@@ -67,7 +67,7 @@ const Case kCases[] = {
        tour.Write("media/city.geojson", "{\"features\": [}");
        tour.Write("assets/map.json", R"({"$class": "GeoJSONLayer", "$id": "city", "_jsonFile": {"$file": "media/city.geojson"}})");
      },
-     {"validate", "{tour}"}, 1, "media/city.geojson:1: invalid JSON: syntax error"},
+     {"validate", "{tour}"}, 1, "media/city.geojson:1:15: invalid JSON: syntax error"},
     {"a stray quote in a table",
      [](const TourFolder& tour) { tour.Write("contents.csv", "id,title_fr\na,\"stray\nb,kept\nc,\"quoted\"\nd,last\n"); },
      {"import", "{tour}/contents.csv"}, 1, "Imported 3 contents from"},
@@ -78,7 +78,7 @@ const Case kCases[] = {
      },
      {"validate", "{tour}"}, 1, "scenes/main.json: \"scenes/main.json\" is a folder, not a file"},
     {"an object name holding a slash", [](const TourFolder& tour) { tour.Write("scenes/main.json", R"({"objects": [{"name": "A/B"}]})"); },
-     {"validate", "{tour}"}, 1, "/objects/0/name: the name \"A/B\" holds a '/'"},
+     {"validate", "{tour}"}, 1, "/objects/0/name (A/B): the name \"A/B\" holds a '/'"},
     {"a missing start scene", [](const TourFolder& tour) { std::filesystem::remove(tour.path() / "scenes/main.json"); },
      {"scenario", "{tour}", "{tour}/script.json"}, 2, "cannot read the start scene"},
 };

@@ -54,7 +54,8 @@ TEST(RunCommand, HelpListsEveryOption) {
   auto result = RunPromenade({"run", "--help"}, scratch.path());
   EXPECT_EQ(result.exitCode, 0);
   for (const char* option : {"tour-folder", "--size WxH", "--dpr N", "--safe-area T,R,B,L", "--fullscreen", "--language", "--audience", "--location",
-                             "gpsd[:HOST[:PORT]]", "track:FILE", "none", "--speed", "--frames", "--screenshot", "-o DIR", "--verbose",
+                             "gpsd[:HOST[:PORT]]", "track:FILE", "none", "LON,LAT", "--author", "--speed", "--frames",
+                             "--screenshot", "-o DIR", "--verbose",
                              "arrow keys", "Escape", "F11"})
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
 }
@@ -76,7 +77,9 @@ TEST(RunCommand, RefusesBadOptionsSayingWhy) {
       {{views, "--safe-area", "24,-1,16,0"}, "--safe-area takes TOP,RIGHT,BOTTOM,LEFT"},
       {{views, "--language", "klingon"}, "--language takes fr, en, de, es or it, not \"klingon\""},
       {{views, "--audience", "teen"}, "--audience takes adult or child"},
-      {{views, "--location", "wifi"}, "--location takes gpsd[:HOST[:PORT]], track:FILE or none"},
+      {{views, "--location", "wifi"}, "--location takes gpsd[:HOST[:PORT]], track:FILE, none or LON,LAT"},
+      {{views, "--location", "4.83,95"}, "--location takes gpsd[:HOST[:PORT]], track:FILE, none or LON,LAT, not \"4.83,95\""},
+      {{views, "--location", "4.83;45.76"}, "--location takes"},
       {{views, "--location", "gpsd:host:"}, "--location takes"},
       {{views, "--speed", "2"}, "--speed is the pace of a track: give --location track:FILE with it"},
       {{views, "--location", "track:walk.gpx", "--speed", "-1"}, "--speed takes a replay pace above 0"},
@@ -114,6 +117,21 @@ TEST(RunCommand, WithoutADisplayItSaysSoAndPlaysTheDemo) {
       << result.err;
   EXPECT_TRUE(std::filesystem::exists(output / "summary.json"));
   EXPECT_TRUE(std::filesystem::exists(output / "01-start.png"));
+}
+
+// A fixed position given on the command line reaches the scene once it runs:
+// the fixture's gate announces the visitor standing at it.
+TEST(RunCommand, AFixedLocationIsWhereTheVisitorStands) {
+  ScratchFolder scratch("promenade-run-fixed");
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  auto result = RunPromenade({"run", TourFolder::Fixture("demo-walk").string(), "--location", "4.8225,45.7623", "--frames",
+                              "5", "--verbose"},
+                             scratch.path());
+  if (result.err.find("cannot open a window") != std::string::npos) GTEST_SKIP() << result.err;
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.err.find("[info] MapDistanceNotification: (4.8225, 45.7623) -- (4.8225, 45.7623)"), std::string::npos)
+      << result.err;
 }
 
 // The demo tour walked from its first place: the arrival's log lines show on

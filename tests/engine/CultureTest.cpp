@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,13 @@ TEST(Culture, IsAWorldSettingThatStartsAsTheSystemLocale) {
   }
   engine::World next;
   EXPECT_EQ(engine::Culture::Current().name(), engine::Culture::System().name());
+}
+
+// Messages name a culture as an author writes it, whatever the system adds.
+TEST(Culture, IsNamedAsAnAuthorWritesIt) {
+  const std::pair<const char*, const char*> kNames[] = {
+      {"fr_FR", "fr-FR"}, {"en_US_POSIX", "en-US"}, {"en-US-u-va-posix", "en-US"}, {"de", "de"}, {"sr_Latn_RS", "sr-Latn-RS"}};
+  for (const auto& [given, named] : kNames) EXPECT_EQ(engine::Culture(given).name(), named) << given;
 }
 
 TEST(Culture, RefusesNamesWithoutData) {

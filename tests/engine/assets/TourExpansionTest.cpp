@@ -71,7 +71,7 @@ TEST_F(TourExpansionTest, ACopyPerMatchInOrderWithTheMatchsValuesAndText) {
   // Outside a copy, "n" means nothing: the problem names the file, line and place.
   ASSERT_EQ(store.problems().size(), 1u);
   EXPECT_EQ(store.problems()[0].ToString(),
-            "assets/stops.json:2: /1/text: \"${n}\" names \"n\", which is not known here (known: look, tour)");
+            "assets/stops.json:2:162: /1/text: \"${n}\" names \"n\", which is not known here (known: look, tour)");
 
   engine::SceneLoad load = store.LoadScene(store.tour().startScene);
   ASSERT_EQ(load.problemCount, 0u);

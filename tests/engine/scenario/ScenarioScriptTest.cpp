@@ -142,11 +142,11 @@ TEST(ScenarioScriptTest, ErrorsInAFileNameItsLine) {
     const char* error;
   };
   const Case cases[] = {
-      {"{\"steps\": [\n  {\"frames\": 1},\n  oops\n]}", ":3: invalid JSON: syntax error"},
+      {"{\"steps\": [\n  {\"frames\": 1},\n  oops\n]}", ":3:3: invalid JSON: syntax error"},
       {"{\"steps\": [\n  {\"frames\": 1},\n  {\"frames\": -2}\n]}",
-       ":3: step 1: /steps/1/frames: expected a whole number from 0, found the number -2"},
+       ":3:14: step 1: /steps/1/frames: expected a whole number from 0, found the number -2"},
       {"{\"steps\": [\n  {\"seconds\": 1e999}\n]}",
-       ":2: expected a number that fits a double (up to about 1.8e308), found 1e999"},
+       ":2:19: expected a number that fits a double (up to about 1.8e308), found 1e999"},
   };
   const auto file = folder.path() / "script.json";
   for (const Case& test : cases) {
