@@ -144,6 +144,15 @@ void ScenarioRunner::RunStep(const ScenarioStep& step, float frameStep) {
     case Kind::PointerUp:
       input.InjectPointerUp(ScreenPointOf(step.at), step.button);
       return Frames(1, frameStep);
+    case Kind::TouchDown:
+      input.InjectTouchDown(step.finger, ScreenPointOf(step.at));
+      return Frames(1, frameStep);
+    case Kind::TouchMove:
+      input.InjectTouchMove(step.finger, ScreenPointOf(step.at));
+      return Frames(1, frameStep);
+    case Kind::TouchUp:
+      input.InjectTouchUp(step.finger, ScreenPointOf(step.at));
+      return Frames(1, frameStep);
     case Kind::Tap:
       return Press(step.at, step.button, frameStep);
     case Kind::Drag: {
