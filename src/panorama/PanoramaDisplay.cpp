@@ -321,8 +321,13 @@ void PanoramaDisplay::CreateHotSpots(tavrel::hotspots::HotSpotManager& manager, 
       engine::LogError("PanoramaDisplay : Hotspot (" + hotspot->id + ") doesn't have a ContentGroup as its attached asset");
       continue;
     }
-    tavrel::hotspots::HotSpot& made =
-        manager.Create(hotspot->location.x, hotspot->location.y, TemplateFor(*group));
+    // The tooltip is wired when the instance is made, on joining the list.
+    auto created = std::make_shared<tavrel::hotspots::HotSpot>(hotspot->location.x, hotspot->location.y,
+                                                               TemplateFor(*group), &manager);
+    created->tooltip = hotspot->Title().value_or("");
+    created->tooltipPrefab = _hotSpotTooltipPrefab;
+    manager.Add(created);
+    tavrel::hotspots::HotSpot& made = *created;
     constexpr bool includeInactive = true;
     UIContentEntry* entry =
         made.instance() ? made.instance()->gameObject().GetComponentInChildren<UIContentEntry>(includeInactive) : nullptr;
@@ -381,6 +386,7 @@ REFLECT_CLASS(PanoramaDisplay, engine::Component)
     .field("_hotSpotAudioPrefab", &PanoramaDisplay::_hotSpotAudioPrefab)
     .field("_hotSpotImagePrefab", &PanoramaDisplay::_hotSpotImagePrefab)
     .field("_hotSpotVideoPrefab", &PanoramaDisplay::_hotSpotVideoPrefab)
+    .field("_hotSpotTooltipPrefab", &PanoramaDisplay::_hotSpotTooltipPrefab)
     .field("_currentPOIVariable", &PanoramaDisplay::_currentPOIVariable)
     .field("_currentBlendVariable", &PanoramaDisplay::_currentBlendVariable)
     .field("faderImage", &PanoramaDisplay::faderImage)
