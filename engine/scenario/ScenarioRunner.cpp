@@ -345,6 +345,11 @@ void ScenarioRunner::Set(const ScenarioStep& step) {
 }
 
 Json ScenarioRunner::FieldValue(const ScenarioStep& step) {
+  // Whether the target is there at all: a label gone, a view not made yet.
+  if (step.member == "exists") {
+    Problems problems;
+    return SceneReferences(_store, problems).Find(step.target).object != nullptr;
+  }
   Object& target = Target(step.target);
   const reflect::ClassInfo* info = reflect::Registry::Instance().ClassOf(target);
   SceneReferenceWriter writer(_store);

@@ -53,6 +53,9 @@ void SetScreenLabelText(engine::GameObject& label, const std::string& text, bool
   float width = 20;
   for (const auto& glyph : shown->font().Shape(text, static_cast<float>(shown->fontSize()))) width += glyph.advance;
   rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, width);
+  // The label's own rectangle too, by which it is kept on the screen.
+  auto* root = label.GetComponent<RectTransform>();
+  if (root && root != rect) root->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, width);
   for (const auto& child : label.children()) {
     auto* background = child->name() == "background" ? child->GetComponent<RectTransform>() : nullptr;
     if (!background) continue;

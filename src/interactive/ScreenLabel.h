@@ -16,8 +16,8 @@ void PlaceScreenLabel(engine::GameObject& label, engine::ui::Canvas& canvas, con
                       float yOffset);
 
 // The first UI text of the label shows the text; with adjustSize its width
-// becomes the text's advance plus 20 and a child "background" takes the
-// text's size. A label without a text stays as its template made it.
+// becomes the text's advance plus 20 (the label's own width too) and a child
+// "background" takes the text's size. A label without a text stays as its template made it.
 void SetScreenLabelText(engine::GameObject& label, const std::string& text, bool adjustSize);
 
 }  // namespace tavrel::actions

@@ -247,6 +247,16 @@ TEST_F(ScenarioRunnerTest, StepsThatCannotBeCarriedOutSayWhy) {
   }
 }
 
+TEST_F(ScenarioRunnerTest, AnyTargetTellsWhetherItExists) {
+  auto result = Play(R"([{"expect": {"target": {"$object": "Canvas"}, "field": "exists", "equals": true}},
+      {"expect": {"target": {"$object": "Canvas/Missing"}, "field": "exists", "equals": false}},
+      {"expect": {"target": {"$ref": "nothing"}, "field": "exists", "equals": false}},
+      {"expect": {"target": {"$object": "Canvas/Missing"}, "field": "exists", "equals": true}}])");
+  EXPECT_EQ(result.failures, 1u) << out.str();
+  ASSERT_EQ(Lines().size(), 1u);
+  EXPECT_EQ(Lines()[0]["step"], 3);
+}
+
 TEST_F(ScenarioRunnerTest, LogExpectationsMatchInOrder) {
   auto result = Play(R"([{"call": {"target": {"$object": "Statue", "$component": "ScenarioProbe"}, "method": "Say", "arg": "Tour started"}},
       {"call": {"target": {"$object": "Statue", "$component": "ScenarioProbe"}, "method": "Say", "arg": "Tour ended"}},
