@@ -5,6 +5,10 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/ui/GazePointer.h"
+#include "engine/ui/PointerEventData.h"
+#include "src/interactive/DirectionInstance.h"
+#include "src/interactive/HotSpotInstance.h"
 #include "src/interactive/Direction.h"
 #include "src/interactive/DirectionGlobalActions.h"
 #include "src/interactive/HotSpot.h"
@@ -85,14 +89,45 @@ void TimedGaze::UpdateProgress() {
   if (c - time > delayAfter) Click(*targetElement);
 }
 
+namespace {
+
+// The scene instance of a hotspot or an arrow.
+engine::GameObject* InstanceOf(elements::InteractiveElement& element) {
+  if (auto* hotspot = dynamic_cast<hotspots::HotSpot*>(&element))
+    return hotspot->instance() ? &hotspot->instance()->gameObject() : nullptr;
+  if (auto* arrow = dynamic_cast<directions::Direction*>(&element))
+    return arrow->instance() ? &arrow->instance()->gameObject() : nullptr;
+  return nullptr;
+}
+
+// What else on the instance answers a tap (a content entry of the app's
+// screens) hears the gaze click as a tap too; the instance's own routing
+// has announced it already.
+void TapOtherHandlers(engine::GameObject& instance) {
+  engine::ui::PointerEventData data;
+  data.pointerId = engine::ui::GazePointer::kPointerId;
+  std::vector<engine::Ref<engine::Component>> handlers;
+  for (const auto& component : instance.components())
+    if (dynamic_cast<engine::ui::IPointerClickHandler*>(component.get()) &&
+        !dynamic_cast<elements::InteractiveElementInstance*>(component.get()))
+      handlers.emplace_back(component.get());
+  for (const engine::Ref<engine::Component>& handler : handlers)
+    if (handler && handler->isActiveAndEnabled())
+      dynamic_cast<engine::ui::IPointerClickHandler&>(*handler).OnPointerClick(data);
+}
+
+}  // namespace
+
 void TimedGaze::Click(elements::InteractiveElement& element) {
   // The click may take the element away (its panorama replaced).
   std::shared_ptr<elements::InteractiveElement> keep = element.weak_from_this().lock();
+  engine::Ref<engine::GameObject> instance = InstanceOf(element);
   elements::InteractiveElementGlobalActions* global = nullptr;
   if (dynamic_cast<hotspots::HotSpot*>(&element)) global = hsga.get();
   if (dynamic_cast<directions::Direction*>(&element)) global = dga.get();
   if (global) global->OnClick.Invoke(&element);
   element.OnClick.Invoke(&element);
+  if (instance) TapOtherHandlers(*instance);
   HideCircle();
 }
 

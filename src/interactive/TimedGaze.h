@@ -4,7 +4,9 @@
 // ring is shown where the line of sight from the centre of the element's
 // camera meets the scene; it stays full for delayBefore, empties over time,
 // and delayAfter later the element is clicked as a pointer click would be
-// announced: the global actions' OnClick, then the element's. Leaving the
+// announced: the global actions' OnClick, then the element's; whatever else
+// on the element's instance answers a tap (a content entry) then hears it as
+// a tap, so that a gaze opens what a tap opens. Leaving the
 // element cancels the ring. The gaze click is not held back by a locked view.
 // A visitor turns gaze on and off by switching this component on and off.
 #include "engine/core/Ref.h"
