@@ -4,13 +4,8 @@
 
 namespace tavrel::actions {
 
-void SetTransformPosition::StoreInitialValue() {
-  if (!target) return;
-  if (!fromIsOriginal) {
-    initialValue = fromPosition;
-  } else {
-    initialValue = useLocalSpace ? target->localPosition() : target->position();
-  }
+engine::Vector3 SetTransformPosition::Current(const engine::Transform& transform) const {
+  return useLocalSpace ? transform.localPosition() : transform.position();
 }
 
 void SetTransformPosition::Place(const engine::Vector3& position) {

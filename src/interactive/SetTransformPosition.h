@@ -1,29 +1,25 @@
 #pragma once
 // Moves a transform from its position (or fromPosition) to toPosition, which
 // may be a delta from the start; in local or world space.
-#include "engine/core/Math.h"
-#include "src/interactive/AnimatedAction.h"
+#include "src/interactive/TransformAnimatedAction.h"
 
 namespace tavrel::actions {
 
-class SetTransformPosition : public AnimatedAction<SetTransformPosition, engine::Vector3> {
+class SetTransformPosition : public TransformAnimatedAction<SetTransformPosition> {
  public:
-  engine::Ref<engine::Transform> target;
-  bool fromIsOriginal = true;
   engine::Vector3 fromPosition{0, 0, 0};
-  bool toIsDelta = false;
   engine::Vector3 toPosition{0, 0, 0};
-  bool useLocalSpace = true;
 
  protected:
+  engine::Vector3 Current(const engine::Transform& transform) const override;
+  const engine::Vector3& from() const override { return fromPosition; }
+  const engine::Vector3& to() const override { return toPosition; }
   void SetAnimatedValue(float f) override;
   void SetFixedValue() override;
-  void StoreInitialValue() override;
 
  private:
   REFLECTED(SetTransformPosition);
 
-  engine::Vector3 end() const { return toIsDelta ? toPosition + initialValue : toPosition; }
   void Place(const engine::Vector3& position);
 };
 

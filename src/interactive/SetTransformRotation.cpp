@@ -4,13 +4,8 @@
 
 namespace tavrel::actions {
 
-void SetTransformRotation::StoreInitialValue() {
-  if (!target) return;
-  if (!fromIsOriginal) {
-    initialValue = fromRotation;
-  } else {
-    initialValue = useLocalSpace ? target->localEulerAngles() : target->eulerAngles();
-  }
+engine::Vector3 SetTransformRotation::Current(const engine::Transform& transform) const {
+  return useLocalSpace ? transform.localEulerAngles() : transform.eulerAngles();
 }
 
 void SetTransformRotation::Turn(const engine::Quaternion& rotation) {
@@ -19,10 +14,10 @@ void SetTransformRotation::Turn(const engine::Quaternion& rotation) {
 }
 
 void SetTransformRotation::SetAnimatedValue(float f) {
-  Turn(engine::Quaternion::Lerp(engine::Quaternion::Euler(initialValue), end(), f));
+  Turn(engine::Quaternion::Lerp(engine::Quaternion::Euler(initialValue), engine::Quaternion::Euler(end()), f));
 }
 
-void SetTransformRotation::SetFixedValue() { Turn(end()); }
+void SetTransformRotation::SetFixedValue() { Turn(engine::Quaternion::Euler(end())); }
 
 }  // namespace tavrel::actions
 

@@ -1,31 +1,25 @@
 #pragma once
 // Turns a transform from its rotation (or fromRotation) to toRotation (Euler
 // degrees), which may be a delta from the start; in local or world space.
-#include "engine/core/Math.h"
-#include "src/interactive/AnimatedAction.h"
+#include "src/interactive/TransformAnimatedAction.h"
 
 namespace tavrel::actions {
 
-class SetTransformRotation : public AnimatedAction<SetTransformRotation, engine::Vector3> {
+class SetTransformRotation : public TransformAnimatedAction<SetTransformRotation> {
  public:
-  engine::Ref<engine::Transform> target;
-  bool fromIsOriginal = true;
   engine::Vector3 fromRotation{0, 0, 0};
-  bool toIsDelta = false;
   engine::Vector3 toRotation{0, 0, 0};
-  bool useLocalSpace = true;
 
  protected:
+  engine::Vector3 Current(const engine::Transform& transform) const override;
+  const engine::Vector3& from() const override { return fromRotation; }
+  const engine::Vector3& to() const override { return toRotation; }
   void SetAnimatedValue(float f) override;
   void SetFixedValue() override;
-  void StoreInitialValue() override;
 
  private:
   REFLECTED(SetTransformRotation);
 
-  engine::Quaternion end() const {
-    return engine::Quaternion::Euler(toIsDelta ? toRotation + initialValue : toRotation);
-  }
   void Turn(const engine::Quaternion& rotation);
 };
 

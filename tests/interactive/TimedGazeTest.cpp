@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GazePointer.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/EventHandlers.h"
 #include "src/interactive/DirectionGlobalActions.h"
 #include "src/interactive/DirectionInstance.h"
 #include "src/interactive/DirectionManager.h"
@@ -18,6 +19,13 @@ namespace {
 
 using tavrel::hotspots::HotSpot;
 using tavrel::plugins::TimedGaze;
+
+// Something else on an instance that answers taps, as a content entry does.
+class TapCounter : public engine::Component, public engine::ui::IPointerClickHandler {
+ public:
+  void OnPointerClick(engine::ui::PointerEventData&) override { ++taps; }
+  int taps = 0;
+};
 
 class TimedGazeTest : public promenade::testing::InteractiveTest {
  protected:
@@ -45,6 +53,7 @@ class TimedGazeTest : public promenade::testing::InteractiveTest {
 };
 
 TEST_F(TimedGazeTest, TheRingStaysFullEmptiesOverItsTimeAndTheClickComesJustAfter) {
+  auto& entry = hotspot.instance()->gameObject().AddComponent<TapCounter>();
   Enter(*hotspot.instance());
   EXPECT_TRUE(gaze->gazeCircle->activeSelf());
   EXPECT_FLOAT_EQ(fill(), 1);
@@ -62,6 +71,7 @@ TEST_F(TimedGazeTest, TheRingStaysFullEmptiesOverItsTimeAndTheClickComesJustAfte
   }
   Step(1, 0.25f);  // t = 2.25: 0.15 s past an empty ring, more than delayAfter
   EXPECT_EQ(events, (std::vector<std::string>{"global click:HotSpot 1", "click:HotSpot 1"}));
+  EXPECT_EQ(entry.taps, 1) << "what answers a tap on the instance hears it once";
   EXPECT_FALSE(gaze->gazeCircle->activeSelf());
   EXPECT_FALSE(gaze->isStarted());
 }
