@@ -16,6 +16,11 @@ HotSpot::HotSpot(float pan, float tilt, engine::GameObject* prefab, HotSpotManag
   _title = "HotSpot " + std::to_string((manager ? manager->Count() : 0) + 1);
 }
 
+void HotSpot::SetTooltip(std::string text) {
+  tooltip = std::move(text);
+  if (_tooltip) _tooltip->text = tooltip;
+}
+
 void HotSpot::SetDistanceMultiplier(float value) {
   _distanceMultiplier = value;
   UpdatePosition();

@@ -29,6 +29,8 @@ class HotSpot : public elements::InteractiveElement, public elements::IScalableE
   HotSpot(float pan = 0, float tilt = 0, engine::GameObject* prefab = nullptr, HotSpotManager* manager = nullptr);
 
   std::string tooltip;
+  // Also the text of the tooltip wired to the instance (a change of language).
+  void SetTooltip(std::string text);
   TooltipAction tooltipAction = TooltipAction::UICanvas;
   engine::Ref<engine::GameObject> tooltipPrefab;
 

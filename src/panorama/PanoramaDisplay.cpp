@@ -324,7 +324,7 @@ void PanoramaDisplay::CreateHotSpots(tavrel::hotspots::HotSpotManager& manager, 
     // The tooltip is wired when the instance is made, on joining the list.
     auto created = std::make_shared<tavrel::hotspots::HotSpot>(hotspot->location.x, hotspot->location.y,
                                                                TemplateFor(*group), &manager);
-    created->tooltip = hotspot->Title().value_or("");
+    created->SetTooltip(hotspot->Title().value_or(""));
     created->tooltipPrefab = _hotSpotTooltipPrefab;
     manager.Add(created);
     tavrel::hotspots::HotSpot& made = *created;
@@ -336,6 +336,21 @@ void PanoramaDisplay::CreateHotSpots(tavrel::hotspots::HotSpotManager& manager, 
       continue;
     }
     entry->attachedContent = hotspot;
+  }
+}
+
+void PanoramaDisplay::UpdateTooltips() {
+  std::vector<tavrel::hotspots::HotSpotManager*> managers{_hotSpotsManager.get()};
+  for (const PanoramaObject& other : _panoramaObjects)
+    if (std::find(managers.begin(), managers.end(), other.hotSpots.get()) == managers.end())
+      managers.push_back(other.hotSpots.get());
+  for (tavrel::hotspots::HotSpotManager* manager : managers) {
+    if (!manager) continue;
+    for (const auto& hotspot : *manager) {
+      const UIContentEntry* entry =
+          hotspot->instance() ? hotspot->instance()->gameObject().GetComponentInChildren<UIContentEntry>(true) : nullptr;
+      if (entry && entry->attachedContent) hotspot->SetTooltip(entry->attachedContent->Title().value_or(""));
+    }
   }
 }
 
@@ -403,4 +418,5 @@ REFLECT_CLASS(PanoramaDisplay, engine::Component)
     .field("_materials", &PanoramaDisplay::_materials)
     .method("SetCurrentPanorama", &PanoramaDisplay::SetCurrentPanorama)
     .method("UpdateBlend", &PanoramaDisplay::UpdateBlend)
+    .method("UpdateTooltips", &PanoramaDisplay::UpdateTooltips)
     .method("ShowLinkedPanorama", &PanoramaDisplay::ShowLinkedPanorama);

@@ -64,6 +64,9 @@ class PanoramaDisplay : public engine::Component {
   // (a link's arrow calls it once its before transition has covered the view).
   void ShowLinkedPanorama(Panorama* panorama);
 
+  // The hotspots' tooltips in the current language (after a change of it).
+  void UpdateTooltips();
+
   // Within [kMinFadeDuration, kMaxFadeDuration].
   void SetFadeDuration(float seconds);
 

@@ -131,6 +131,12 @@ TEST_F(PanoramaDisplayTest, HotspotsShowTheirTitlesAsTooltipsOnlyWithATooltipTem
     EXPECT_EQ(shown[0]->instance()->transform().parent()->gameObject().GetComponents<tavrel::actions::ShowTooltip>().size(),
               withTemplate ? 2u : 0u);
   }
+  fountain._localizedTitle.SetDefault(std::string("Fontaine Saint-Jean"));  // as another language would read
+  display->UpdateTooltips();
+  const auto& shown = display->hotSpotsManager()->items();
+  EXPECT_EQ(shown[0]->tooltip, "Fontaine Saint-Jean");
+  auto* wired = shown[0]->instance()->transform().parent()->gameObject().GetComponent<tavrel::actions::ShowTooltip>();
+  EXPECT_EQ(wired->text, "Fontaine Saint-Jean");
 }
 
 TEST_F(PanoramaDisplayTest, AHotspotWithoutGroupIsSkippedAndATemplateWithoutEntryLeavesItUnbound) {
