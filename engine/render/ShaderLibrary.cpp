@@ -90,6 +90,19 @@ void main() {
 }
 )";
 
+// Pictures and text drawn with a tint over what lies behind: the user
+// interface's canvases and text meshes in a scene.
+constexpr const char* kTintedTransparentFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+in vec2 uv;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(_MainTex, uv) * _Color;
+}
+)";
+
 std::vector<ShaderSource> BuiltIns() {
   using Type = ShaderPropertyType;
   return {
@@ -108,6 +121,12 @@ std::vector<ShaderSource> BuiltIns() {
        CullMode::Off,
        false,
        ShaderSource::Backdrop{"_Backdrop", "_Radius"}},
+      {"UI/Default",
+       kTexturedVertexShader,
+       kTintedTransparentFragment,
+       {{"_MainTex", Type::Texture2D}, {"_Color", Type::Color}},
+       CullMode::Off,
+       true},
   };
 }
 

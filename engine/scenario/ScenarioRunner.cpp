@@ -146,6 +146,15 @@ void ScenarioRunner::RunStep(const ScenarioStep& step, float frameStep) {
     case Kind::PointerUp:
       input.InjectPointerUp(ScreenPointOf(step.at), step.button);
       return Frames(1, frameStep);
+    case Kind::TouchDown:
+      input.InjectTouchDown(step.finger, ScreenPointOf(step.at));
+      return Frames(1, frameStep);
+    case Kind::TouchMove:
+      input.InjectTouchMove(step.finger, ScreenPointOf(step.at));
+      return Frames(1, frameStep);
+    case Kind::TouchUp:
+      input.InjectTouchUp(step.finger, ScreenPointOf(step.at));
+      return Frames(1, frameStep);
     case Kind::Tap:
       return Press(step.at, step.button, frameStep);
     case Kind::Drag: {
@@ -340,6 +349,11 @@ void ScenarioRunner::Set(const ScenarioStep& step) {
 }
 
 Json ScenarioRunner::FieldValue(const ScenarioStep& step) {
+  // Whether the target is there at all: a label gone, a view not made yet.
+  if (step.member == "exists") {
+    Problems problems;
+    return SceneReferences(_store, problems).Find(step.target).object != nullptr;
+  }
   Object& target = Target(step.target);
   const reflect::ClassInfo* info = reflect::Registry::Instance().ClassOf(target);
   SceneReferenceWriter writer(_store);

@@ -14,8 +14,8 @@ namespace engine {
 namespace {
 
 constexpr const char* kActions =
-    "frames, seconds, pointerDown, pointerMove, pointerUp, tap, drag, wheel, key, gyroscope, location, replayTrack, call, "
-    "set, screenshot, dump, expect, waitFor, expectLog, screen";
+    "frames, seconds, pointerDown, pointerMove, pointerUp, touchDown, touchMove, touchUp, tap, drag, wheel, key, "
+    "gyroscope, location, replayTrack, call, set, screenshot, dump, expect, waitFor, expectLog, screen";
 // How long a waitFor step may wait, in seconds of wall-clock time.
 constexpr double kLongestWait = 120;
 constexpr double kLargestSide = 8192;
@@ -176,6 +176,11 @@ class StepReader {
       Object(json, path, {"at", "button"});
       step.at = Target(Member(json, "at", path), path + "/at");
       step.button = Button(json, path);
+    } else if (action == "touchDown" || action == "touchMove" || action == "touchUp") {
+      step.kind = action == "touchDown" ? Kind::TouchDown : action == "touchMove" ? Kind::TouchMove : Kind::TouchUp;
+      Object(json, path, {"at", "finger"});
+      step.at = Target(Member(json, "at", path), path + "/at");
+      step.finger = json.contains("finger") ? Count(json["finger"], path + "/finger", 0) : 0;
     } else if (action == "drag") {
       step.kind = Kind::Drag;
       Object(json, path, {"from", "to", "frames", "button"});

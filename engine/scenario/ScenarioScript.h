@@ -44,6 +44,9 @@ struct ScenarioStep {
     PointerDown,
     PointerMove,
     PointerUp,
+    TouchDown,
+    TouchMove,
+    TouchUp,
     Tap,
     Drag,
     Wheel,
@@ -69,6 +72,7 @@ struct ScenarioStep {
   int frames = 0;            // Frames; Drag: the moves between press and release
   ScreenTarget at, to;       // pointer steps: at; Drag: at (from) and to
   int button = 0;
+  int finger = 0;            // touch steps
   float notches = 0;
   std::string key;
   Quaternion attitude;

@@ -3,7 +3,9 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/World.h"
 
-REFLECT_CLASS(engine::Component).property("enabled", &engine::Component::enabled, &engine::Component::SetEnabled);
+REFLECT_CLASS(engine::Component)
+    .property("enabled", &engine::Component::enabled, &engine::Component::SetEnabled)
+    .method("SetEnabled", &engine::Component::SetEnabled);
 
 namespace engine {
 

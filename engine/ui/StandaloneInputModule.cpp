@@ -189,6 +189,13 @@ void StandaloneInputModule::HandlePointerExitAndEnter(PointerEventData& data, Ga
   }
 }
 
+void StandaloneInputModule::ReleasePointer(int pointerId) {
+  auto at = _pointers.find(pointerId);
+  if (at == _pointers.end()) return;
+  HandlePointerExitAndEnter(at->second, nullptr);
+  _pointers.erase(pointerId);
+}
+
 bool StandaloneInputModule::IsPointerOverGameObject(int pointerId) const {
   const PointerEventData* data = GetPointerData(pointerId);
   return data && data->pointerEnter;

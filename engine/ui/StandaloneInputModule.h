@@ -37,6 +37,8 @@ class StandaloneInputModule : public BaseInputModule {
   void Process() override;
   // Routes one pointer's frame; the mouse is pointer -1, fingers 0 and up.
   void ProcessPointer(const PointerSample& sample);
+  // Exits whatever the pointer is over and forgets it (a pointer that goes away).
+  void ReleasePointer(int pointerId);
   bool IsPointerOverGameObject(int pointerId) const override;
   const PointerEventData* GetPointerData(int pointerId) const;
 

@@ -21,27 +21,8 @@ namespace engine::ui {
 
 namespace {
 
-constexpr const char* kFragment = R"(#version 300 es
-precision mediump float;
-uniform sampler2D _MainTex;
-uniform vec4 _Color;
-in vec2 uv;
-out vec4 fragColor;
-void main() {
-  fragColor = texture(_MainTex, uv) * _Color;
-}
-)";
-
-Shader& UIShader(World& world) {
-  ShaderLibrary& library = ShaderLibrary::Of(world);
-  if (Shader* found = library.Find(UIRenderer::kShaderName)) return *found;
-  return library.Register({UIRenderer::kShaderName,
-                           kTexturedVertexShader,
-                           kFragment,
-                           {{"_MainTex", ShaderPropertyType::Texture2D}, {"_Color", ShaderPropertyType::Color}},
-                           CullMode::Off,
-                           true});
-}
+// A built-in of the shader library.
+Shader& UIShader(World& world) { return *ShaderLibrary::Of(world).Find(UIRenderer::kShaderName); }
 
 }  // namespace
 

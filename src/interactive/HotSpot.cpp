@@ -3,6 +3,9 @@
 #include "engine/reflect/Reflect.h"
 #include "src/interactive/HotSpotInstance.h"
 #include "src/interactive/HotSpotManager.h"
+#include "src/interactive/ShowTextMeshTooltip.h"
+#include "src/interactive/ShowTooltip.h"
+#include "src/interactive/ShowTooltipMultiCamera.h"
 #include "src/viewer/PanoRenderer.h"
 
 namespace tavrel::hotspots {
@@ -11,6 +14,11 @@ HotSpot::HotSpot(float pan, float tilt, engine::GameObject* prefab, HotSpotManag
     : _pan(pan), _tilt(tilt), _manager(manager) {
   _prefab = prefab;
   _title = "HotSpot " + std::to_string((manager ? manager->Count() : 0) + 1);
+}
+
+void HotSpot::SetTooltip(std::string text) {
+  tooltip = std::move(text);
+  if (_tooltip) _tooltip->text = tooltip;
 }
 
 void HotSpot::SetDistanceMultiplier(float value) {
@@ -65,10 +73,14 @@ void HotSpot::SetVisible(bool visible) {
 }
 
 // Without a list on a panorama there is nowhere to place it: the origin.
+engine::Vector3 HotSpot::ScreenPoint(engine::Camera* camera) const {
+  if (!_manager || !_manager->panoRenderer()) return {0, 0, 0};
+  renderers::PanoRenderer& renderer = *_manager->panoRenderer();
+  return renderer.GetScreenPosition(renderer.ConversionPan(_pan), _tilt, camera);
+}
+
 engine::Vector2 HotSpot::GetScreenPosition(engine::Camera* camera) const {
-  if (!_manager || !_manager->panoRenderer()) return {0, 0};
-  const renderers::PanoRenderer& renderer = *_manager->panoRenderer();
-  engine::Vector3 point = _manager->panoRenderer()->GetScreenPosition(renderer.ConversionPan(_pan), _tilt, camera);
+  const engine::Vector3 point = ScreenPoint(camera);
   return {point.x, point.y};
 }
 
@@ -115,8 +127,54 @@ HotSpotInstance& HotSpot::MakeInstance(engine::GameObject& prefab, engine::Trans
 }
 
 void HotSpot::DestroyInstance() {
+  DropTooltip();
   if (_instance) _instance->world().DestroyImmediate(_instance->gameObject());
   _instance = nullptr;
+}
+
+void HotSpot::InitQuickActions(engine::GameObject& target) {
+  InteractiveElement::InitQuickActions(target);
+  DropTooltip();
+  engine::Transform* container = target.transform().parent();
+  if (tooltip.empty() || !tooltipPrefab || !container) return;
+  actions::HotSpotTooltipAction* made = AddTooltip(container->gameObject());
+  if (!made) return;
+  made->text = tooltip;
+  made->tooltipPrefab = tooltipPrefab;
+  _tooltip = made;
+  _tooltipShow = OnPointerEnter.AddListener([ref = _tooltip](InteractiveElement* element) {
+    if (ref) ref->Show(element);
+  });
+  _tooltipHide = OnPointerExit.AddListener([ref = _tooltip](InteractiveElement* element) {
+    if (ref) ref->Hide(element);
+  });
+}
+
+actions::HotSpotTooltipAction* HotSpot::AddTooltip(engine::GameObject& container) {
+  switch (tooltipAction) {
+    case TooltipAction::UICanvas:
+      return &container.AddComponent<actions::ShowTooltip>();
+    case TooltipAction::textMesh:
+      return &container.AddComponent<actions::ShowTextMeshTooltip>();
+    case TooltipAction::multiCamera: {
+      auto& multi = container.AddComponent<actions::ShowTooltipMultiCamera>();
+      // The rig of the hotspot's panorama, else the scene's.
+      plugins::MultiCamera* rig = container.GetComponentInParent<plugins::MultiCamera>();
+      multi.multiCamera = rig ? rig : container.world().FindObjectOfType<plugins::MultiCamera>();
+      return &multi;
+    }
+  }
+  return nullptr;
+}
+
+// A tooltip component per instance ever made would pile up on the container
+// as panoramas change; it goes with its instance instead.
+void HotSpot::DropTooltip() {
+  if (!_tooltip) return;
+  OnPointerEnter.RemoveListener(_tooltipShow);
+  OnPointerExit.RemoveListener(_tooltipHide);
+  _tooltip->world().Destroy(*_tooltip);
+  _tooltip = nullptr;
 }
 
 void HotSpot::UpdatePosition() {
@@ -139,6 +197,7 @@ void HotSpot::Reinit() {
   engine::Transform* parent = _instance->transform().parent();
   _instance->world().Destroy(_instance->gameObject());
   _instance = nullptr;
+  DropTooltip();
   engine::GameObject* templateObject = prefab();
   if (!templateObject || !parent) return;
   MakeInstance(*templateObject, *parent);

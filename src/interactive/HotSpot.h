@@ -15,6 +15,11 @@ namespace tavrel::hotspots {
 
 class HotSpotInstance;
 class HotSpotManager;
+}  // namespace tavrel::hotspots
+namespace tavrel::actions {
+class HotSpotTooltipAction;
+}
+namespace tavrel::hotspots {
 
 class HotSpot : public elements::InteractiveElement, public elements::IScalableElement {
  public:
@@ -24,6 +29,8 @@ class HotSpot : public elements::InteractiveElement, public elements::IScalableE
   HotSpot(float pan = 0, float tilt = 0, engine::GameObject* prefab = nullptr, HotSpotManager* manager = nullptr);
 
   std::string tooltip;
+  // Also the text of the tooltip wired to the instance (a change of language).
+  void SetTooltip(std::string text);
   TooltipAction tooltipAction = TooltipAction::UICanvas;
   engine::Ref<engine::GameObject> tooltipPrefab;
 
@@ -49,12 +56,20 @@ class HotSpot : public elements::InteractiveElement, public elements::IScalableE
   HotSpotInstance* instance() const { return _instance.get(); }
   HotSpotManager* manager() const { return _manager.get(); }
   engine::Vector2 GetScreenPosition(engine::Camera* camera) const;
+  // The same point with its distance in front of the camera as z (below 0:
+  // behind it). The viewpoint's camera when none is given.
+  engine::Vector3 ScreenPoint(engine::Camera* camera = nullptr) const;
   engine::Vector3 screenPosition() const;
   engine::Vector3 worldPosition() const;
 
   void GetPanTilt(float& pan, float& tilt) const override;
   void SetPanTilt(float pan, float tilt) override;
   void Reinit() override;
+  // The quick actions of every element, then the tooltip: with a tooltip
+  // text and template, the tooltipAction kind on the container (target's
+  // parent), shown on pointer enter and hidden on pointer exit. It goes with
+  // the instance it was made for.
+  void InitQuickActions(engine::GameObject& target) override;
   // Leaves the manager for good (the instance goes at once).
   void Destroy() override;
 
@@ -68,6 +83,8 @@ class HotSpot : public elements::InteractiveElement, public elements::IScalableE
   friend class HotSpotManager;
 
   HotSpotInstance& MakeInstance(engine::GameObject& prefab, engine::Transform& parent);
+  actions::HotSpotTooltipAction* AddTooltip(engine::GameObject& container);
+  void DropTooltip();
 
   bool _lookToCenter = true;
   float _pan = 0;
@@ -77,6 +94,8 @@ class HotSpot : public elements::InteractiveElement, public elements::IScalableE
   float _distanceMultiplier = 0.95f;
   engine::Ref<HotSpotInstance> _instance;
   engine::Ref<HotSpotManager> _manager;
+  engine::Ref<actions::HotSpotTooltipAction> _tooltip;
+  engine::CallbackId _tooltipShow = 0, _tooltipHide = 0;
 };
 
 }  // namespace tavrel::hotspots

@@ -355,8 +355,13 @@ void PanoramaDisplay::CreateHotSpots(tavrel::hotspots::HotSpotManager& manager, 
       engine::LogError("PanoramaDisplay : Hotspot (" + hotspot->id + ") doesn't have a ContentGroup as its attached asset");
       continue;
     }
-    tavrel::hotspots::HotSpot& made =
-        manager.Create(hotspot->location.x, hotspot->location.y, TemplateFor(*group));
+    // The tooltip is wired when the instance is made, on joining the list.
+    auto created = std::make_shared<tavrel::hotspots::HotSpot>(hotspot->location.x, hotspot->location.y,
+                                                               TemplateFor(*group), &manager);
+    created->SetTooltip(hotspot->Title().value_or(""));
+    created->tooltipPrefab = _hotSpotTooltipPrefab;
+    manager.Add(created);
+    tavrel::hotspots::HotSpot& made = *created;
     constexpr bool includeInactive = true;
     UIContentEntry* entry =
         made.instance() ? made.instance()->gameObject().GetComponentInChildren<UIContentEntry>(includeInactive) : nullptr;
@@ -365,6 +370,21 @@ void PanoramaDisplay::CreateHotSpots(tavrel::hotspots::HotSpotManager& manager, 
       continue;
     }
     entry->attachedContent = hotspot;
+  }
+}
+
+void PanoramaDisplay::UpdateTooltips() {
+  std::vector<tavrel::hotspots::HotSpotManager*> managers{_hotSpotsManager.get()};
+  for (const PanoramaObject& other : _panoramaObjects)
+    if (std::find(managers.begin(), managers.end(), other.hotSpots.get()) == managers.end())
+      managers.push_back(other.hotSpots.get());
+  for (tavrel::hotspots::HotSpotManager* manager : managers) {
+    if (!manager) continue;
+    for (const auto& hotspot : *manager) {
+      const UIContentEntry* entry =
+          hotspot->instance() ? hotspot->instance()->gameObject().GetComponentInChildren<UIContentEntry>(true) : nullptr;
+      if (entry && entry->attachedContent) hotspot->SetTooltip(entry->attachedContent->Title().value_or(""));
+    }
   }
 }
 
@@ -415,6 +435,7 @@ REFLECT_CLASS(PanoramaDisplay, engine::Component)
     .field("_hotSpotAudioPrefab", &PanoramaDisplay::_hotSpotAudioPrefab)
     .field("_hotSpotImagePrefab", &PanoramaDisplay::_hotSpotImagePrefab)
     .field("_hotSpotVideoPrefab", &PanoramaDisplay::_hotSpotVideoPrefab)
+    .field("_hotSpotTooltipPrefab", &PanoramaDisplay::_hotSpotTooltipPrefab)
     .field("_currentPOIVariable", &PanoramaDisplay::_currentPOIVariable)
     .field("_currentBlendVariable", &PanoramaDisplay::_currentBlendVariable)
     .field("faderImage", &PanoramaDisplay::faderImage)
@@ -432,4 +453,5 @@ REFLECT_CLASS(PanoramaDisplay, engine::Component)
     .field("_materials", &PanoramaDisplay::_materials)
     .method("SetCurrentPanorama", &PanoramaDisplay::SetCurrentPanorama)
     .method("UpdateBlend", &PanoramaDisplay::UpdateBlend)
+    .method("UpdateTooltips", &PanoramaDisplay::UpdateTooltips)
     .method("ShowLinkedPanorama", &PanoramaDisplay::ShowLinkedPanorama);

@@ -69,6 +69,9 @@ class PanoramaDisplay : public engine::Component {
   // (a link's arrow calls it once its before transition has covered the view).
   void ShowLinkedPanorama(Panorama* panorama);
 
+  // The hotspots' tooltips in the current language (after a change of it).
+  void UpdateTooltips();
+
   // Within [kMinFadeDuration, kMaxFadeDuration].
   void SetFadeDuration(float seconds);
 
@@ -82,6 +85,9 @@ class PanoramaDisplay : public engine::Component {
   engine::Ref<engine::GameObject> _hotSpotAudioPrefab;
   engine::Ref<engine::GameObject> _hotSpotImagePrefab;  // also for groups of other kinds
   engine::Ref<engine::GameObject> _hotSpotVideoPrefab;
+  // The label each hotspot shows its content's title in while the pointer
+  // rests on it (a finger holds it); none: no tooltips.
+  engine::Ref<engine::GameObject> _hotSpotTooltipPrefab;
   engine::Ref<ContentVariable> _currentPOIVariable;
   engine::Ref<FloatVariable> _currentBlendVariable;
   engine::Ref<engine::ui::CanvasGroup> faderImage;

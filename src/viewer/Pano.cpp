@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsRaycaster.h"
 #include "engine/reflect/Reflect.h"
+#include "src/viewer/OrthographicCameras.h"
 #include "src/viewer/PanoRenderer.h"
 
 namespace tavrel {
@@ -112,6 +113,8 @@ void Pano::CreateCamera() {
   }
   camera.SetOrthographic(_newCameraProjection == Projection::orthographic);
   camera.SetCullingMask(_cameraCullingMask);
+  // An orthographic camera follows the field of view through its size.
+  if (camera.orthographic()) gameObject().AddComponent<plugins::OrthographicCameras>().cameras = {&camera};
   // A created camera shows the stored field of view from the start, not only
   // after the next change of fov.
   if (!camera.orthographic()) camera.SetFieldOfView(_fov);

@@ -165,6 +165,8 @@ bool PanoRenderer::GetPanTiltUnderCursor(float& pan, float& tilt) {
 
 Vector3 PanoRenderer::GetScreenPosition(float pan, float tilt, engine::Camera* camera) {
   engine::Ref<engine::Camera> projecting = camera ? camera : (pano() ? pano()->activeCamera() : nullptr);
+  // No camera to see it (an existing camera not given yet): in front of none.
+  if (!projecting) return {0, 0, -1};
   return projecting->WorldToScreenPoint(GetWorldPosition(pan, tilt));
 }
 

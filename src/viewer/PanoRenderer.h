@@ -67,7 +67,7 @@ class PanoRenderer : public engine::Component {
   bool GetPanTiltByScreenPosition(const engine::Vector2& screenPosition, float& pan, float& tilt);
   bool GetPanTiltUnderCursor(float& pan, float& tilt);
   // x, y in pixels, z the distance in front of the camera (the Pano's camera
-  // when none is given).
+  // when none is given; without any camera (0, 0, -1)).
   engine::Vector3 GetScreenPosition(float pan, float tilt, engine::Camera* camera = nullptr);
   void InitMesh();
   // Into "_MainTex", else into the property named by _mainTex, else nowhere.

@@ -32,4 +32,4 @@ void Plugin::Serve(Pano* pano) {
 
 }  // namespace tavrel
 
-REFLECT_CLASS(tavrel::Plugin);
+REFLECT_CLASS(tavrel::Plugin, engine::Component);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/reflect/Reflect.h"
 #include "src/interactive/DirectionInstance.h"
 #include "src/interactive/DirectionManager.h"
 #include "src/interactive/HotSpotInstance.h"
@@ -82,6 +83,35 @@ TEST_F(HotSpotTourTest, ArrowsFloatAheadOfTheViewerAndFollowTheView) {
   back.GetPanTilt(pan, tilt);
   EXPECT_EQ(pan, 180);
   EXPECT_EQ(tilt, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InteractiveTourClasses, ActionsTooltipsGazeAndRigsGoByTheirTourNames) {
+  using engine::reflect::Registry;
+  const engine::reflect::ClassInfo* action = Registry::Instance().Find("InteractiveElementAction");
+  const engine::reflect::ClassInfo* plugin = Registry::Instance().Find("Plugin");
+  ASSERT_NE(action, nullptr);
+  ASSERT_NE(plugin, nullptr);
+  const struct {
+    const char* name;
+    const engine::reflect::ClassInfo* base;
+  } cases[] = {
+      {"actions.SetPanTilt", action},   {"actions.SetFov", action},       {"SetScale", action},
+      {"SetTransformPosition", action}, {"SetTransformRotation", action}, {"SetHotSpotColor", action},
+      {"SetHotSpotRotation", action},   {"ShowTooltip", action},          {"ShowTextMeshTooltip", action},
+      {"ShowTooltipMultiCamera", action}, {"TimedGaze", plugin},          {"MultiCamera", plugin},
+      {"OrthographicCameras", plugin},
+  };
+  for (const auto& c : cases) {
+    const engine::reflect::ClassInfo* found = Registry::Instance().Find(c.name);
+    ASSERT_NE(found, nullptr) << c.name;
+    EXPECT_TRUE(found->IsA(*c.base)) << c.name;
+  }
+  EXPECT_NE(Registry::Instance().Find("TextMesh"), nullptr);
+  EXPECT_NE(Registry::Instance().Find("GazePointer"), nullptr);
 }
 
 }  // namespace

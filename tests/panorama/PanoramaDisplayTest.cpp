@@ -5,6 +5,8 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/TextureBudget.h"
+#include "src/interactive/HotSpotInstance.h"
+#include "src/interactive/ShowTooltip.h"
 #include "tests/panorama/PanoramaTestWorld.h"
 
 namespace promenade {
@@ -110,6 +112,31 @@ TEST_F(PanoramaDisplayTest, TheTemplateFollowsTheGroupsMainKind) {
     EXPECT_NE(shown[i]->instance()->transform().Find(cases[i].marker), nullptr);
   }
   EXPECT_EQ(BoundHotspots(), (Lines{"h0", "h1", "h2", "h3", "h4", "h5"}));
+}
+
+TEST_F(PanoramaDisplayTest, HotspotsShowTheirTitlesAsTooltipsOnlyWithATooltipTemplate) {
+  Start();
+  Content& fountain = MakeHotspot("fountain", 0, 0);
+  fountain._localizedTitle.SetDefault(std::string("La fontaine"));
+  Content& porch = MakeHotspot("porch", 40, 0);
+  Content& poi = MakePOI("poi", &MakePanorama({FaceSet("set", {&fountain, &porch})}, false));
+  for (bool withTemplate : {false, true}) {
+    display->_hotSpotTooltipPrefab = withTemplate ? &Template("Tooltip", false) : nullptr;
+    Choose(poi);
+    const auto& shown = display->hotSpotsManager()->items();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0]->tooltip, "La fontaine");
+    EXPECT_EQ(shown[1]->tooltip, "porch");
+    EXPECT_EQ(shown[0]->tooltipPrefab.get(), display->_hotSpotTooltipPrefab.get());
+    EXPECT_EQ(shown[0]->instance()->transform().parent()->gameObject().GetComponents<tavrel::actions::ShowTooltip>().size(),
+              withTemplate ? 2u : 0u);
+  }
+  fountain._localizedTitle.SetDefault(std::string("Fontaine Saint-Jean"));  // as another language would read
+  display->UpdateTooltips();
+  const auto& shown = display->hotSpotsManager()->items();
+  EXPECT_EQ(shown[0]->tooltip, "Fontaine Saint-Jean");
+  auto* wired = shown[0]->instance()->transform().parent()->gameObject().GetComponent<tavrel::actions::ShowTooltip>();
+  EXPECT_EQ(wired->text, "Fontaine Saint-Jean");
 }
 
 TEST_F(PanoramaDisplayTest, AHotspotWithoutGroupIsSkippedAndATemplateWithoutEntryLeavesItUnbound) {

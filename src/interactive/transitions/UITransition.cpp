@@ -7,44 +7,16 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
+#include "src/interactive/ScreenCanvas.h"
 
 namespace tavrel::transitions {
 
-namespace {
-
 using engine::ui::Canvas;
 
-constexpr int kUILayer = 5;
-
-// The screen's own canvas: the first overlay root, else the first canvas of
-// any kind. An element's marker canvas would carry the cover away with it.
-Canvas* ScreenCanvas(engine::World& world) {
-  for (Canvas* canvas : world.FindObjectsOfType<Canvas>())
-    if (canvas->isRootCanvas() && canvas->renderMode == Canvas::RenderMode::ScreenSpaceOverlay) return canvas;
-  return world.FindObjectOfType<Canvas>();
-}
-
-Canvas& MakeCanvas(engine::World& world) {
-  engine::GameObject& object = world.CreateGameObject("Canvas");
-  object.SetLayer(kUILayer);
-  object.AddComponent<engine::ui::RectTransform>();
-  Canvas& canvas = object.AddComponent<Canvas>();
-  object.AddComponent<engine::ui::CanvasScaler>();
-  object.AddComponent<engine::ui::GraphicRaycaster>();
-  engine::ui::EventSystem::EnsureExists(world);
-  return canvas;
-}
-
-}  // namespace
-
 void UITransition::Init() {
-  _canvas = ScreenCanvas(world());
-  if (!_canvas) _canvas = &MakeCanvas(world());
+  _canvas = &elements::ScreenCanvas(world());
   engine::GameObject& display = world().CreateGameObject(containerName(), &_canvas->transform());
   display.SetLayer(_canvas->gameObject().layer());
   display.AddComponent<engine::ui::RectTransform>();

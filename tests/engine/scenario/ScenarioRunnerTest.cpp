@@ -266,6 +266,16 @@ TEST_F(ScenarioRunnerTest, StepsThatCannotBeCarriedOutSayWhy) {
   }
 }
 
+TEST_F(ScenarioRunnerTest, AnyTargetTellsWhetherItExists) {
+  auto result = Play(R"([{"expect": {"target": {"$object": "Canvas"}, "field": "exists", "equals": true}},
+      {"expect": {"target": {"$object": "Canvas/Missing"}, "field": "exists", "equals": false}},
+      {"expect": {"target": {"$ref": "nothing"}, "field": "exists", "equals": false}},
+      {"expect": {"target": {"$object": "Canvas/Missing"}, "field": "exists", "equals": true}}])");
+  EXPECT_EQ(result.failures, 1u) << out.str();
+  ASSERT_EQ(Lines().size(), 1u);
+  EXPECT_EQ(Lines()[0]["step"], 3);
+}
+
 TEST_F(ScenarioRunnerTest, LogExpectationsMatchInOrder) {
   auto result = Play(R"([{"call": {"target": {"$object": "Statue", "$component": "ScenarioProbe"}, "method": "Say", "arg": "Tour started"}},
       {"call": {"target": {"$object": "Statue", "$component": "ScenarioProbe"}, "method": "Say", "arg": "Tour ended"}},
@@ -363,13 +373,17 @@ TEST_F(ScenarioRunnerTest, InputStepsReachTheScene) {
   auto result = Play(R"([{"key": "Escape"}, {"wheel": {"notches": 2, "at": [100, 100]}},
       {"drag": {"from": [10, 10], "to": [110, 60], "frames": 5}},
       {"gyroscope": [0, 90, 0]}, {"location": [2.3522, 48.8566]},
+      {"touchDown": {"at": [20, 30], "finger": 1}}, {"touchMove": {"at": [40, 50], "finger": 1}},
       {"expect": {"target": {"$object": "Statue", "$component": "ScenarioProbe"}, "field": "escapes", "equals": 1}},
       {"expect": {"target": {"$object": "Statue", "$component": "ScenarioProbe"}, "field": "wheel", "equals": 2}}])");
 
   EXPECT_TRUE(result.passed()) << out.str();
   const engine::Input& input = engine::Input::Of(world);
-  EXPECT_EQ(input.mousePosition(), engine::Vector2(110, 60));
-  EXPECT_EQ(world.frameCount(), 2 + 1 + 7 + 1 + 1);
+  EXPECT_EQ(input.mousePosition(), engine::Vector2(40, 50)) << "the drag's end, then the finger down drives the pointer";
+  EXPECT_EQ(world.frameCount(), 2 + 1 + 7 + 1 + 1 + 2);
+  ASSERT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.GetTouch(0).fingerId, 1);
+  EXPECT_EQ(input.GetTouch(0).position, engine::Vector2(40, 50));
   EXPECT_TRUE(input.gyro().supported());
   EXPECT_NEAR(input.gyro().attitude().eulerAngles().y, 90, 0.01);
   EXPECT_NEAR(reported.x, 2.3522, 1e-4);

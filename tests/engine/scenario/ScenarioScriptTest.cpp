@@ -35,13 +35,15 @@ TEST(ScenarioScriptTest, MalformedScriptsNameTheStepAndThePath) {
       {R"({"frameStep": 0, "steps": []})", "/frameStep: expected a number of seconds above 0 (at most 10), found the number 0"},
       {R"({"steps": [{"frames": 1}, 3]})", "step 1: /steps/1: expected a step object {\"<action>\": ...}, found the number 3"},
       {R"({"steps": [{}]})",
-       "step 0: /steps/0: expected one action: frames, seconds, pointerDown, pointerMove, pointerUp, tap, drag, wheel, key, "
-       "gyroscope, location, replayTrack, call, set, screenshot, dump, expect, waitFor, expectLog, screen"},
+       "step 0: /steps/0: expected one action: frames, seconds, pointerDown, pointerMove, pointerUp, touchDown, touchMove, "
+       "touchUp, tap, drag, wheel, key, gyroscope, location, replayTrack, call, set, screenshot, dump, expect, waitFor, "
+       "expectLog, screen"},
       {R"({"steps": [{"frames": 1, "tap": {"at": [0, 0]}}]})",
        "step 0: /steps/0/tap: a step has one action; this one has \"frames\" and \"tap\""},
       {R"({"steps": [{"tapp": {}}]})",
        "step 0: /steps/0/tapp: unknown action \"tapp\"; expected one of frames, seconds, pointerDown, pointerMove, pointerUp, "
-       "tap, drag, wheel, key, gyroscope, location, replayTrack, call, set, screenshot, dump, expect, waitFor, expectLog, screen"},
+       "touchDown, touchMove, touchUp, tap, drag, wheel, key, gyroscope, location, replayTrack, call, set, screenshot, dump, "
+       "expect, waitFor, expectLog, screen"},
       {R"({"steps": [{"frames": -1}]})", "step 0: /steps/0/frames: expected a whole number from 0, found the number -1"},
       {R"({"steps": [{"frames": 2.5}]})", "step 0: /steps/0/frames: expected a whole number from 0, found the number 2.5"},
       {R"({"steps": [{"frames": 1}, {"tap": {"at": [1]}}]})",
