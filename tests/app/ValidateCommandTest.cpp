@@ -91,12 +91,9 @@ TEST(ValidateCommand, APanoramaKindThatCannotBlendOrLacksItsPictureIsAProblem) {
   EXPECT_EQ(result.out,
             "assets/extra.json:1:2: /0: a panorama of kind EQUIRECTANGULAR cannot blend: only CUBE_FACES panoramas "
             "(six cube faces) blend; set canBlend to false\n"
-            "assets/extra.json:1:2: /0: face set 1 of a panorama of kind EQUIRECTANGULAR needs its \"picture\"
-"
-            "assets/extra.json:4:2: /2: a panorama of kind STREET_LEVEL needs its \"panoID\"
-"
-            "tour \"Panorama kinds\": 16 data assets, 9 media, 1 scene, 7 objects, 18 components: 3 problems
-");
+            "assets/extra.json:1:2: /0: face set 1 of a panorama of kind EQUIRECTANGULAR needs its \"picture\"\n"
+            "assets/extra.json:4:2: /2: a panorama of kind STREET_LEVEL needs its \"panoID\"\n"
+            "tour \"Panorama kinds\": 16 data assets, 9 media, 1 scene, 7 objects, 18 components: 3 problems\n");
 }
 
 TEST(ValidateCommand, EventsWiredToRaiseEachOtherAreACycle) {
