@@ -75,6 +75,10 @@ function writeFiles(FS, files) {
 function onEngineNotice(kind, detail) {
   if (kind === "ready") {
     document.getElementById("loading").hidden = true;
+    // What the first scene waited for, for the benchmark.
+    const fetched = performance.getEntriesByType("resource");
+    window.promenadeFirstScene = { files: fetched.length, bytes: fetched.reduce((sum, entry) => sum + entry.encodedBodySize, 0),
+                                   milliseconds: performance.now() };
   } else if (kind === "tour") {
     document.getElementById("loading").hidden = true;
     notice(detail, { error: true, key: "tour" });
@@ -221,7 +225,7 @@ async function start() {
   engine = await createPromenade({
     canvas: document.getElementById("canvas"),
     wasmBinary: files.get("promenade.wasm"),
-    preRun: [(module) => writeFiles(module.FS, files)],
+    preRun: [(module) => { writeFiles(module.FS, files); window.promenadeFilesLoaded = true; }],
     onPromenadeNotice: onEngineNotice,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),

@@ -9,7 +9,7 @@ import { mkdtempSync, readFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test as nodeTest } from "node:test";
-import { desktop, launch, openTour, phone, root, serve, site } from "./harness.js";
+import { desktop, launch, openTour, phone, read, root, serve, site, tap, waitForValue } from "./harness.js";
 import { comparePictures, readPng } from "./pictures.js";
 
 // Where the demo walk starts, and a few metres from the clock gate (POI 1).
@@ -32,25 +32,6 @@ after(async () => {
   await browser?.close();
   await server?.close();
 });
-
-// A field of the running tour, read as a scenario's expectation reads it.
-function read(page, target, field) {
-  return page.evaluate(([target, field]) => {
-    const engine = window.promenade;
-    return JSON.parse(engine.UTF8ToString(engine.ccall("promenade_read", "number", ["string", "string"], [JSON.stringify(target), field])));
-  }, [target, field]);
-}
-
-async function waitForValue(page, target, field, wanted, timeout = 20000) {
-  const deadline = Date.now() + timeout;
-  let value;
-  while (Date.now() < deadline) {
-    value = await read(page, target, field);
-    if (JSON.stringify(value) === JSON.stringify(wanted)) return value;
-    await page.waitForTimeout(100);
-  }
-  assert.deepEqual(value, wanted, `${JSON.stringify(target)}.${field}`);
-}
 
 // How many distinct colours the canvas shows (a blank canvas shows one).
 function colours(page) {
@@ -79,20 +60,6 @@ async function walkToTheClockGate(contextOptions, permissions = []) {
   await waitForValue(opened.page, panoramaTitle, "text", "Porte de l'Horloge");
   await waitForValue(opened.page, { $object: "Canvas/Fader", $component: "CanvasGroup" }, "alpha", 0);
   return opened;
-}
-
-// Taps where the engine shows an object, with a finger on the touch screen,
-// once the view that holds it has slid into place.
-async function tap(page, target) {
-  await page.waitForTimeout(700);
-  const point = await page.evaluate((target) => {
-    const engine = window.promenade;
-    const answer = engine.ccall("promenade_screen_point", "number", ["string"], [JSON.stringify(target)]);
-    return JSON.parse(engine.UTF8ToString(answer));
-  }, target);
-  assert.ok(Array.isArray(point), JSON.stringify(point));
-  const { ratio, height } = await page.evaluate(() => ({ ratio: devicePixelRatio, height: canvas.height }));
-  await page.touchscreen.tap(point[0] / ratio, (height - point[1]) / ratio);
 }
 
 describe("the exported demo tour", () => {
