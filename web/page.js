@@ -11,6 +11,16 @@ const status = document.getElementById("status");
 const motionButton = document.getElementById("motion");
 let engine = null;
 
+// Whether a panorama shows: turning the phone turns only that view. (The
+// interface's views stay active, hidden; the panorama's own object does not.)
+function panoramaShown() {
+  const answer = engine.ccall("promenade_read", "number", ["string", "string"],
+                              [JSON.stringify({ $object: "Panorama" }), "activeInHierarchy"]);
+  const shown = engine.UTF8ToString(answer) === "true";
+  engine._free(answer);
+  return shown;
+}
+
 function notice(text, { error = false, key = text, seconds = 0 } = {}) {
   let element = notices.querySelector(`[data-key="${CSS.escape(key)}"]`);
   if (!element) {
@@ -29,13 +39,15 @@ function clearNotice(key) {
   if (element) element.remove();
 }
 
-// Bytes of every file, read with the progress of the whole.
+// Bytes of every file, read with the progress of the whole. A file that
+// cannot be had is left out and named in `failed`: the engine reports what it
+// misses and shows the rest.
 async function download(files, onProgress) {
   const total = files.reduce((sum, file) => sum + file.size, 0) || 1;
   let done = 0;
   const read = async (file) => {
     const response = await fetch(file.path);
-    if (!response.ok) throw new Error(`${file.path}: HTTP ${response.status}`);
+    if (!response.ok) throw new Error(`HTTP ${response.status}`);
     const reader = response.body.getReader();
     const chunks = [];
     for (;;) {
@@ -51,15 +63,20 @@ async function download(files, onProgress) {
     return bytes;
   };
   const results = new Map();
+  const failed = [];
   const queue = files.slice();
   const workers = Array.from({ length: 6 }, async () => {
     while (queue.length) {
       const file = queue.shift();
-      results.set(file.path, await read(file));
+      try {
+        results.set(file.path, await read(file));
+      } catch (error) {
+        failed.push(`${file.path} (${error.message})`);
+      }
     }
   });
   await Promise.all(workers);
-  return results;
+  return { results, failed };
 }
 
 function writeFiles(FS, files) {
@@ -123,13 +140,24 @@ function collectOutput() {
 function listenToOrientation() {
   let heard = false;
   let absolute = false;
+  let missing = false;
+  const noSensor = () => {
+    engine._promenade_orientation(0, 0, 0, 0);
+    if (missing) return;
+    missing = true;
+    const waiting = setInterval(() => {
+      if (!panoramaShown()) return;
+      clearInterval(waiting);
+      notice("This device reports no motion: drag the picture to look around.", { key: "motion", seconds: 8 });
+    }, 500);
+  };
   const send = (event, isAbsolute) => {
     if (!engine) return;
     if (isAbsolute) absolute = true;
     else if (absolute) return;  // the absolute stream is the better one
     heard = true;
     if (event.alpha === null || event.beta === null || event.gamma === null) {
-      engine._promenade_orientation(0, 0, 0, 0);
+      noSensor();
       return;
     }
     clearNotice("motion");
@@ -139,7 +167,7 @@ function listenToOrientation() {
   addEventListener("deviceorientationabsolute", (event) => send(event, true));
   addEventListener("deviceorientation", (event) => send(event, event.absolute === true));
   setTimeout(() => {
-    if (!heard && engine) engine._promenade_orientation(0, 0, 0, 0);
+    if (!heard && engine) noSensor();
   }, 3000);
 }
 
@@ -152,12 +180,7 @@ async function setUpMotion() {
       if ((await Orientation.requestPermission()) === "granted") { listenToOrientation(); return; }
     } catch (error) {}
     // Shown on the panorama screen only, where turning the phone turns the view.
-    const panoramaView = JSON.stringify({ $object: "Canvas/PanoramaView" });
-    const showing = setInterval(() => {
-      const answer = engine.ccall("promenade_read", "number", ["string", "string"], [panoramaView, "activeInHierarchy"]);
-      motionButton.hidden = engine.UTF8ToString(answer) !== "true";
-      engine._free(answer);
-    }, 500);
+    const showing = setInterval(() => { motionButton.hidden = !panoramaShown(); }, 500);
     motionButton.addEventListener("click", async () => {
       clearInterval(showing);
       motionButton.hidden = true;
@@ -213,14 +236,17 @@ async function start() {
     return;
   }
   registerWorker(site.version);
-  let files;
-  try {
-    files = await download([{ path: "promenade.wasm", size: site.wasmSize }, ...site.files],
-                           (fraction) => { bar.style.width = `${(fraction * 100).toFixed(1)}%`; });
-  } catch (error) {
+  const { results: files, failed } = await download([{ path: "promenade.wasm", size: site.wasmSize }, ...site.files],
+                                                     (fraction) => { bar.style.width = `${(fraction * 100).toFixed(1)}%`; });
+  if (!files.has("promenade.wasm")) {
     document.getElementById("loading").hidden = true;
-    notice(`The tour could not be loaded (${error.message}). Check the network and reload.`, { error: true, key: "tour" });
+    notice(`The tour could not be loaded (${failed[0]}). Check the network and reload.`, { error: true, key: "tour" });
     return;
+  }
+  if (failed.length) {
+    const named = failed.slice(0, 3).join(", ") + (failed.length > 3 ? ` and ${failed.length - 3} more` : "");
+    notice(`${failed.length} file(s) of the tour could not be downloaded: ${named}. The rest of the tour works; reload to try again.`,
+           { error: true, key: "files" });
   }
   engine = await createPromenade({
     canvas: document.getElementById("canvas"),

@@ -5,7 +5,7 @@
 // match the desktop's.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readFileSync } from "node:fs";
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test as nodeTest } from "node:test";
@@ -51,15 +51,40 @@ function colours(page) {
 
 // Opens the page where the walk starts, then reports the clock gate's place
 // and waits until its panorama is in view, its fade over.
-async function walkToTheClockGate(contextOptions, permissions = []) {
+async function walkToTheClockGate(contextOptions, permissions = [], init = null) {
   const opened = await openTour(browser, server.url, {
     ...contextOptions, permissions: ["geolocation", ...permissions], geolocation: start,
-  });
+  }, init);
   await waitForValue(opened.page, mapView, "alpha", 1);
   await opened.context.setGeolocation(clockGate);
   await waitForValue(opened.page, panoramaTitle, "text", "Porte de l'Horloge");
   await waitForValue(opened.page, { $object: "Canvas/Fader", $component: "CanvasGroup" }, "alpha", 0);
   return opened;
+}
+
+// A finger dragged across the panorama turns it.
+async function assertDragTurns(page) {
+  const before = await read(page, pano, "localPan");
+  const client = await page.context().newCDPSession(page);
+  const touch = (type, x) => client.send("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x, y: 600 }] });
+  await touch("touchStart", 350);
+  for (let x = 330; x >= 100; x -= 20) {
+    await touch("touchMove", x);
+    await page.waitForTimeout(16);
+  }
+  await touch("touchEnd", 100);
+  await page.waitForTimeout(200);
+  const turned = await read(page, pano, "localPan");
+  assert.ok(Math.abs(((turned - before + 540) % 360) - 180) > 10, `localPan ${before} -> ${turned}`);
+}
+
+const noticeShows = (page, text, timeout = 20000) =>
+  page.waitForFunction((text) => document.getElementById("notices").textContent.includes(text), text, { timeout });
+
+// The places list opens from the map's top bar: the tour still answers.
+async function assertPlacesOpen(page) {
+  await tap(page, { $object: "Canvas/MapView/Safe/TopBar/Places" });
+  await waitForValue(page, { $object: "Canvas/PoiList", $component: "CanvasGroup" }, "alpha", 1);
 }
 
 describe("the exported demo tour", () => {
@@ -90,11 +115,12 @@ describe("the exported demo tour", () => {
     }
   });
 
-  test("a refused location says so on the page and the map still works", async () => {
+  test("a refused location says so on the page and the map still works, clicked with a mouse", async () => {
     const { context, page } = await openTour(browser, server.url, desktop);
     try {
       await waitForValue(page, mapView, "alpha", 1);
-      await page.waitForFunction(() => document.getElementById("notices").textContent.includes("Location refused"));
+      await noticeShows(page, "Location refused");
+      await assertPlacesOpen(page);
     } finally {
       await context.close();
     }
@@ -120,18 +146,7 @@ describe("the exported demo tour", () => {
   test("a touch drag turns the panorama", async () => {
     const { context, page } = await walkToTheClockGate(phone);
     try {
-      const before = await read(page, pano, "localPan");
-      const client = await context.newCDPSession(page);
-      const touch = (type, x) => client.send("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x, y: 600 }] });
-      await touch("touchStart", 350);
-      for (let x = 330; x >= 100; x -= 20) {
-        await touch("touchMove", x);
-        await page.waitForTimeout(16);
-      }
-      await touch("touchEnd", 100);
-      await page.waitForTimeout(200);
-      const turned = await read(page, pano, "localPan");
-      assert.ok(Math.abs(((turned - before + 540) % 360) - 180) > 10, `localPan ${before} -> ${turned}`);
+      await assertDragTurns(page);
     } finally {
       await context.close();
     }
@@ -165,6 +180,112 @@ describe("the exported demo tour", () => {
       await context.close();
     }
   });
+});
+
+describe("what goes wrong is said on the page, and the rest keeps working", () => {
+  // Sites damaged as an author or a network may damage them.
+  const damages = [
+    { name: "a tour.json that is not JSON", damage: (folder) => writeFileSync(join(folder, "tour/tour.json"), "{ not json"),
+      message: "The tour could not be read", runs: false },
+    { name: "a panorama face missing on the host", damage: (folder) => rmSync(join(folder, "tour/media/pano/porte/day-front.jpg")),
+      message: "1 file(s) of the tour could not be downloaded: tour/media/pano/porte/day-front.jpg (HTTP 404)", runs: true },
+    { name: "the network lost while the sounds load", block: "**/media/audio/**",
+      message: "file(s) of the tour could not be downloaded: tour/media/audio/", runs: true },
+  ];
+  for (const { name, damage, block, message, runs } of damages) {
+    test(name, async () => {
+      const folder = mkdtempSync(join(tmpdir(), "promenade-site-"));
+      cpSync(site, folder, { recursive: true });
+      damage?.(folder);
+      const damaged = await serve(folder);
+      const context = await browser.newContext(desktop);
+      try {
+        const page = await context.newPage();
+        if (block) await page.route(block, (route) => route.abort("internetdisconnected"));
+        await page.goto(damaged.url);
+        await noticeShows(page, message);
+        await page.waitForFunction(() => document.getElementById("loading").hidden);
+        if (runs) {
+          await waitForValue(page, mapView, "alpha", 1);
+          await assertPlacesOpen(page);
+        }
+      } finally {
+        await context.close();
+        await damaged.close();
+        rmSync(folder, { recursive: true, force: true });
+      }
+    });
+  }
+
+  test("a location that never comes says so, and goes once the phone finds itself", async () => {
+    const { context, page } = await openTour(browser, server.url, { ...phone, permissions: ["geolocation"] });
+    try {
+      await noticeShows(page, "No location signal yet");
+      await assertPlacesOpen(page);
+      await context.setGeolocation(start);
+      await page.waitForFunction(() => !document.getElementById("notices").textContent.includes("No location signal"));
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("a lost network is said, the tour goes on, and the notice goes when it is back", async () => {
+    const { context, page } = await openTour(browser, server.url, desktop);
+    try {
+      await waitForValue(page, mapView, "alpha", 1);
+      await context.setOffline(true);
+      await noticeShows(page, "The network is lost");
+      await assertPlacesOpen(page);
+      await context.setOffline(false);
+      await page.waitForFunction(() => !document.getElementById("notices").textContent.includes("network is lost"));
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("a refused motion permission is said on the panorama, and dragging still turns it", async () => {
+    // iOS asks for motion from a tap; this visitor says no.
+    const refuse = () => { DeviceOrientationEvent.requestPermission = async () => "denied"; };
+    const { context, page } = await walkToTheClockGate(phone, [], refuse);
+    try {
+      await page.waitForSelector("#motion", { state: "visible" });
+      await page.tap("#motion");
+      await noticeShows(page, "Motion refused: drag the picture to look around.");
+      await assertDragTurns(page);
+    } finally {
+      await context.close();
+    }
+  });
+
+  // A browser without the sensor sends null angles; a broken one sends
+  // nothing. The page's listeners get only that, whatever the emulation sends.
+  const silentSensors = [
+    ["null angles", () => {
+      const listen = EventTarget.prototype.addEventListener;
+      EventTarget.prototype.addEventListener = function (type, listener, ...rest) {
+        if (!type.startsWith("deviceorientation")) return listen.call(this, type, listener, ...rest);
+        setTimeout(() => listener({ type, alpha: null, beta: null, gamma: null, absolute: false }), 100);
+      };
+    }],
+    ["no event at all", () => {
+      const listen = EventTarget.prototype.addEventListener;
+      EventTarget.prototype.addEventListener = function (type, ...rest) {
+        if (!type.startsWith("deviceorientation")) listen.call(this, type, ...rest);
+      };
+    }],
+  ];
+  for (const [name, init] of silentSensors) {
+    test(`a motion sensor that never reports (${name}) is said on the panorama, and dragging turns it`, async () => {
+      const { context, page } = await walkToTheClockGate(phone, ["accelerometer", "gyroscope", "magnetometer"], init);
+      try {
+        if (await page.isVisible("#motion")) await page.tap("#motion");
+        await noticeShows(page, "This device reports no motion: drag the picture to look around.");
+        await assertDragTurns(page);
+      } finally {
+        await context.close();
+      }
+    });
+  }
 });
 
 describe("the demo walk in the browser", () => {

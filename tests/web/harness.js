@@ -52,9 +52,11 @@ export async function launch() {
 export const phone = { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
 export const desktop = { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 };
 
-// Opens the page and waits until the tour's first scene runs.
-export async function openTour(browser, url, contextOptions = desktop) {
+// Opens the page and waits until the tour's first scene runs; `init` runs in
+// the page before its own scripts (to stand in for a browser's behaviour).
+export async function openTour(browser, url, contextOptions = desktop, init = null) {
   const context = await browser.newContext(contextOptions);
+  if (init) await context.addInitScript(init);
   const page = await context.newPage();
   const messages = [];
   page.on("console", (message) => messages.push(message.text()));
