@@ -6,6 +6,7 @@
 
 const params = new URLSearchParams(location.search);
 const bar = document.querySelector("#bar > div");
+const loadingText = document.getElementById("loading-text");
 const notices = document.getElementById("notices");
 const status = document.getElementById("status");
 const motionButton = document.getElementById("motion");
@@ -60,8 +61,10 @@ async function download(files, onProgress) {
     const bytes = new Uint8Array(chunks.reduce((sum, chunk) => sum + chunk.length, 0));
     let at = 0;
     for (const chunk of chunks) { bytes.set(chunk, at); at += chunk.length; }
+    types.set(file.path, response.headers.get("Content-Type") || "application/octet-stream");
     return bytes;
   };
+  const types = new Map();
   const results = new Map();
   const failed = [];
   const queue = files.slice();
@@ -76,7 +79,25 @@ async function download(files, onProgress) {
     }
   });
   await Promise.all(workers);
-  return { results, failed };
+  return { results, types, failed };
+}
+
+// What the page downloaded goes into the service worker's cache, so that the
+// worker, installed afterwards, fetches only what is still missing: the tour
+// crosses the network once on the first visit, not twice.
+async function keepForOffline(version, files, types) {
+  if (!("caches" in globalThis) || !isSecureContext) return;
+  try {
+    const cache = await caches.open("promenade-" + version);
+    await Promise.all([...files].map(([path, bytes]) =>
+      cache.put(path, new Response(bytes, { headers: { "Content-Type": types.get(path) } }))));
+  } catch (error) {}  // the worker fetches them itself
+}
+
+function showProgress(fraction, site) {
+  const megabytes = (site.wasmSize + site.files.reduce((sum, file) => sum + file.size, 0)) / 1e6;
+  bar.style.width = `${(fraction * 100).toFixed(1)}%`;
+  loadingText.textContent = `Loading the tour… ${Math.floor(fraction * 100)} % of ${megabytes.toFixed(1)} MB`;
 }
 
 function writeFiles(FS, files) {
@@ -205,7 +226,8 @@ async function registerWorker(version) {
   navigator.serviceWorker.addEventListener("message", (event) => { if (event.data === "offline-ready") ready(); });
   try {
     await navigator.serviceWorker.register("sw.js");
-    if (await caches.has("promenade-" + version)) ready();
+    // The page fills the cache too: only a worker in charge means it is complete.
+    if (navigator.serviceWorker.controller && (await caches.has("promenade-" + version))) ready();
   } catch (error) {
     notice("This tour cannot be kept for offline use in this browser.", { key: "offline", seconds: 8 });
   }
@@ -235,9 +257,10 @@ async function start() {
     notice(`The tour's file list (site.json) could not be read: ${error.message}`, { error: true, key: "tour" });
     return;
   }
-  registerWorker(site.version);
-  const { results: files, failed } = await download([{ path: "promenade.wasm", size: site.wasmSize }, ...site.files],
-                                                     (fraction) => { bar.style.width = `${(fraction * 100).toFixed(1)}%`; });
+  const { results: files, types, failed } = await download([{ path: "promenade.wasm", size: site.wasmSize }, ...site.files],
+                                                            (fraction) => showProgress(fraction, site));
+  loadingText.textContent = "Starting the tour…";
+  keepForOffline(site.version, files, types).then(() => registerWorker(site.version));
   if (!files.has("promenade.wasm")) {
     document.getElementById("loading").hidden = true;
     notice(`The tour could not be loaded (${failed[0]}). Check the network and reload.`, { error: true, key: "tour" });

@@ -89,9 +89,17 @@ async function assertPlacesOpen(page) {
 
 describe("the exported demo tour", () => {
   for (const [name, size] of [["a phone, 412 x 915 at 2.625", phone], ["1280 x 720", desktop]]) {
-    test(`loads and draws the map on ${name}`, async () => {
-      const { context, page, messages } = await openTour(browser, server.url, size);
+    test(`loads with its progress shown, and draws the map on ${name}`, async () => {
+      // Every width the progress bar takes while the tour loads.
+      const watchBar = () => addEventListener("DOMContentLoaded", () => {
+        window.barWidths = [];
+        const bar = document.querySelector("#bar > div");
+        new MutationObserver(() => barWidths.push(parseFloat(bar.style.width))).observe(bar, { attributes: true });
+      });
+      const { context, page, messages } = await openTour(browser, server.url, size, watchBar);
       try {
+        const widths = await page.evaluate(() => window.barWidths);
+        assert.ok(widths.some((width) => width > 0 && width < 100) && widths.at(-1) === 100, widths.join(" "));
         await waitForValue(page, mapView, "alpha", 1);
         assert.deepEqual(await read(page, { $object: "Map" }, "activeInHierarchy"), true);
         const { width, height } = await page.evaluate(() => ({ width: canvas.width, height: canvas.height }));
@@ -167,10 +175,15 @@ describe("the exported demo tour", () => {
     }
   });
 
-  test("after the first visit, a reload with the network cut still runs the tour", async () => {
-    const { context, page } = await openTour(browser, server.url, desktop);
+  test("after the first visit, a reload with the network cut still runs the tour, which crossed the network once", async () => {
+    const log = [];
+    const logged = await serve(site, log);
+    const { context, page } = await openTour(browser, logged.url, desktop);
     try {
       await page.waitForFunction(() => document.getElementById("status").textContent === "Offline ready", null, { timeout: 60000 });
+      const twice = log.filter((path, i) => path.startsWith("/tour/") && log.indexOf(path) !== i);
+      assert.deepEqual(twice, [], "the page and the service worker each downloaded these");
+      assert.ok(log.includes("/tour/media/pano/porte/day-front.jpg"), log.join("\n"));
       await context.setOffline(true);
       await page.reload();
       await page.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });
@@ -178,6 +191,7 @@ describe("the exported demo tour", () => {
       assert.ok((await colours(page)) > 20, "the map is drawn offline");
     } finally {
       await context.close();
+      await logged.close();
     }
   });
 });
