@@ -15,7 +15,7 @@
 //   node tests/web/bench.js [--repetitions 5] [--frames 120] [--json out.json]
 //
 // It reads the exported site of scripts/test (build-web/site, or PROMENADE_SITE).
-import { readFileSync, writeFileSync } from "node:fs";
+import { existsSync, readFileSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { parseArgs } from "node:util";
 import { gzipSync } from "node:zlib";
@@ -218,16 +218,26 @@ async function measureSize(browser, server, contextOptions) {
   };
 }
 
-// What a visitor downloads: the wasm and the page's script gzipped, and the
-// files the page fetches before the first scene runs, as the page reports them.
-async function downloadSizes(browser, server) {
+// What a visitor downloads: the wasm and the page's script gzipped, the files
+// the page fetches before the first scene runs (as the page reports them), and
+// everything that crosses the network on a first visit until the tour is kept
+// for offline use (from the server's log).
+async function downloadSizes(browser) {
   const gzipped = (file) => gzipSync(readFileSync(join(site, file)), { level: 9 }).length;
-  const { context, page } = await openTour(browser, server.url, desktop);
+  const log = [];
+  const logged = await serve(site, log);
+  const { context, page } = await openTour(browser, logged.url, desktop);
   try {
     const first = await page.evaluate(() => window.promenadeFirstScene);
-    return { wasm: gzipped("promenade.wasm"), script: gzipped("promenade.js"), first };
+    await page.waitForFunction(() => document.getElementById("status").textContent === "Offline ready", null, { timeout: 60000 });
+    const visit = log.reduce((sum, path) => {
+      const file = join(site, path.endsWith("/") ? path + "index.html" : path);
+      return sum + (existsSync(file) ? statSync(file).size : 0);
+    }, 0);
+    return { wasm: gzipped("promenade.wasm"), script: gzipped("promenade.js"), first, visit, requests: log.length };
   } finally {
     await context.close();
+    await logged.close();
   }
 }
 
@@ -239,7 +249,7 @@ try {
     process.stderr.write(`${name}:\n`);
     results.sizes[name] = await measureSize(browser, server, size);
   }
-  results.download = await downloadSizes(browser, server);
+  results.download = await downloadSizes(browser);
 } finally {
   await browser.close();
   await server.close();
@@ -250,7 +260,8 @@ console.log("| screen | tap to full resolution (ms) | panorama frame (ms) | bare
 console.log("|---|---|---|---|---|");
 for (const [name, row] of Object.entries(results.sizes))
   console.log(`| ${name} | ${text(row.tap)} | ${text(row.frame)} | ${text(row.floor)} | ${text(row.ratio)} |`);
-const { wasm, script, first } = results.download;
-console.log(`\nwasm gzipped: ${wasm} bytes; promenade.js gzipped: ${script} bytes; ` +
-            `before the first scene the page fetched ${first.files} files, ${first.bytes} bytes (the wasm included, as sent)`);
+const { wasm, script, first, visit, requests } = results.download;
+console.log(`\nwasm gzipped: ${wasm} bytes; promenade.js gzipped: ${script} bytes; before the first scene the page fetched ` +
+            `${first.files} files, ${first.bytes} bytes (the wasm included, uncompressed), in ${first.milliseconds.toFixed(0)} ms; ` +
+            `the first visit until "Offline ready": ${requests} requests, ${visit} bytes`);
 if (options.json) writeFileSync(options.json, JSON.stringify(results, null, 1) + "\n");

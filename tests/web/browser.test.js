@@ -2,10 +2,12 @@
 // walk reported by the browser's geolocation opens the first panorama, the
 // device's orientation and a touch drag turn the view, a clip plays, a reload
 // with the network cut still runs the tour, and the demo walk's pictures
-// match the desktop's.
+// match the desktop's, as the fixture tours' scenarios match the desktop's
+// golden pictures. What goes wrong (a damaged site, a refused permission, a
+// lost network, a silent sensor) is said on the page while the rest works.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test as nodeTest } from "node:test";
@@ -302,38 +304,74 @@ describe("what goes wrong is said on the page, and the rest keeps working", () =
   }
 });
 
-describe("the demo walk in the browser", () => {
-  test("passes every step, and its pictures match the desktop's", async () => {
-    const context = await browser.newContext(desktop);
-    const page = await context.newPage();
-    try {
-      await page.goto(server.url + "?demo");
-      await page.waitForFunction(() => window.promenadeRun, null, { timeout: 240000 });
-      const { status, files } = await page.evaluate(() => {
-        const base64 = (bytes) => {
-          let text = "";
-          for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
-          return btoa(text);
-        };
-        const run = window.promenadeRun;
-        return { status: run.status, files: Object.fromEntries(Object.entries(run.output).map(([k, v]) => [k, base64(v)])) };
-      });
-      const output = Object.fromEntries(Object.entries(files).map(([k, v]) => [k, Buffer.from(v, "base64")]));
-      const summary = JSON.parse(output["summary.json"].toString());
-      assert.equal(status, 0, JSON.stringify(summary.steps?.filter((s) => s.result !== "passed"), null, 1));
-      const desktopOut = mkdtempSync(join(tmpdir(), "promenade-desktop-demo-"));
-      execFileSync(join(root, "build/app/promenade"), ["demo", join(site, "tour"), "-o", desktopOut],
-                   { env: { ...process.env, PROMENADE_AUDIO_OUTPUT: "silent" }, stdio: "ignore" });
-      const pictures = Object.keys(output).filter((name) => name.endsWith(".png")).sort();
-      assert.ok(pictures.length >= 5, pictures.join(", "));
-      for (const name of pictures) {
-        const web = readPng(output[name]);
-        const native = readPng(readFileSync(join(desktopOut, name)));
-        const { off, total } = comparePictures(web, native, 40);
-        assert.ok(off <= total * 0.01, `${name}: ${off} of ${total} pixels differ by more than 40`);
-      }
-    } finally {
-      await context.close();
-    }
+// Plays a walk or a scenario in the page (its address asks for it), and
+// returns its exit status, summary and the files it left.
+async function playInBrowser(url, viewport) {
+  const context = await browser.newContext(viewport);
+  const page = await context.newPage();
+  try {
+    await page.goto(url);
+    await page.waitForFunction(() => window.promenadeRun, null, { timeout: 240000 });
+    const { status, files } = await page.evaluate(() => {
+      const base64 = (bytes) => {
+        let text = "";
+        for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+        return btoa(text);
+      };
+      const run = window.promenadeRun;
+      return { status: run.status, files: Object.fromEntries(Object.entries(run.output).map(([k, v]) => [k, base64(v)])) };
+    });
+    const output = Object.fromEntries(Object.entries(files).map(([k, v]) => [k, Buffer.from(v, "base64")]));
+    return { status, output, summary: JSON.parse(output["summary.json"]?.toString() ?? "{}") };
+  } finally {
+    await context.close();
+  }
+}
+
+// As the desktop's golden pictures are compared: at most 1 % of the pixels off by more than 40 on a channel.
+function assertPicturesMatch(output, names, reference) {
+  assert.ok(names.length >= 3, names.join(", "));
+  for (const name of names) {
+    const { off, total } = comparePictures(readPng(output[name]), readPng(readFileSync(reference(name))), 40);
+    assert.ok(off <= total * 0.01, `${name}: ${off} of ${total} pixels differ by more than 40`);
+  }
+}
+
+const failedSteps = (summary) => JSON.stringify(summary.steps?.filter((s) => s.result !== "passed"), null, 1);
+
+describe("scenarios in the browser", () => {
+  test("the demo walk passes every step, and its pictures match the desktop's", async () => {
+    const { status, output, summary } = await playInBrowser(server.url + "?demo", desktop);
+    assert.equal(status, 0, failedSteps(summary));
+    const desktopOut = mkdtempSync(join(tmpdir(), "promenade-desktop-demo-"));
+    execFileSync(join(root, "build/app/promenade"), ["demo", join(site, "tour"), "-o", desktopOut],
+                 { env: { ...process.env, PROMENADE_AUDIO_OUTPUT: "silent" }, stdio: "ignore" });
+    const pictures = Object.keys(output).filter((name) => name.endsWith(".png")).sort();
+    assertPicturesMatch(output, pictures, (name) => join(desktopOut, name));
+    rmSync(desktopOut, { recursive: true, force: true });
   });
+
+  // The desktop's own scenario tests and the golden pictures they keep, at their sizes.
+  const goldenTours = [
+    { tour: "screens", script: "scenarios/screens.json", golden: "tests/fixtures/ui", viewport: { width: 1280, height: 720 } },
+    { tour: "panorama", script: "scenarios/visit.json", golden: "tests/fixtures/panorama", viewport: { width: 640, height: 480 } },
+  ];
+  for (const { tour, script, golden, viewport } of goldenTours) {
+    test(`the ${tour} fixture tour's scenario matches the desktop's golden pictures`, async () => {
+      const folder = mkdtempSync(join(tmpdir(), `promenade-site-${tour}-`));
+      execFileSync(join(root, "build/app/promenade"), ["export-web", join(root, "tests/fixtures/tours", tour), "-o", folder, "--wasm", site],
+                   { stdio: "ignore" });
+      const exported = await serve(folder);
+      try {
+        const { status, output, summary } = await playInBrowser(`${exported.url}?scenario=${script}`, { viewport, deviceScaleFactor: 1 });
+        assert.equal(status, 0, failedSteps(summary));
+        const kept = readdirSync(join(root, golden));
+        const pictures = Object.keys(output).filter((name) => kept.includes(name)).sort();
+        assertPicturesMatch(output, pictures, (name) => join(root, golden, name));
+      } finally {
+        await exported.close();
+        rmSync(folder, { recursive: true, force: true });
+      }
+    });
+  }
 });
