@@ -8,7 +8,8 @@
 //     horizontal field of view of 90°, on the browser's animation frames with
 //     a 1x1 read-back after each (so the GPU's work is inside the time);
 //   - the floor: in the same page, a bare full-screen cube-map draw of the same
-//     six faces in plain WebGL 2, timed the same way;
+//     six faces in plain WebGL 2, timed the same way, and a cleared screen
+//     alone (what the read-back and the browser's frame cost by themselves);
 // and the export's download: the wasm gzipped and what the page fetches before
 // the first scene runs. Medians of the repetitions, with their spread.
 //
@@ -163,16 +164,20 @@ async function floorFrames(page) {
     gl.viewport(0, 0, canvas.width, canvas.height);
     gl.uniform2f(gl.getUniformLocation(program, "halfExtent"), 1, canvas.height / canvas.width);
     const pan = gl.getUniformLocation(program, "pan");
-    const timer = window.benchTimer(gl, count, warmUp);
-    const frame = (now) => {
-      const started = performance.now();
-      gl.uniform1f(pan, (36 * timer.seconds(now) * Math.PI) / 180);
-      gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT);
-      gl.drawArrays(gl.TRIANGLES, 0, 3);
-      if (timer.end(started)) requestAnimationFrame(frame);
+    // With `draw` off only the screen is cleared: what a frame's read-back costs alone.
+    const timeFrames = (draw) => {
+      const timer = window.benchTimer(gl, count, warmUp);
+      const frame = (now) => {
+        const started = performance.now();
+        gl.uniform1f(pan, (36 * timer.seconds(now) * Math.PI) / 180);
+        gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT);
+        if (draw) gl.drawArrays(gl.TRIANGLES, 0, 3);
+        if (timer.end(started)) requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+      return timer.finished;
     };
-    requestAnimationFrame(frame);
-    const times = await timer.finished;
+    const times = { draw: await timeFrames(true), readBack: await timeFrames(false) };
     gl.getExtension("WEBGL_lose_context")?.loseContext();
     canvas.remove();
     engine.resumeMainLoop();
@@ -194,16 +199,18 @@ function summary(values, digits = 2) {
 const text = ({ median, min, max, digits }) => `${median.toFixed(digits)} (${min.toFixed(digits)}–${max.toFixed(digits)})`;
 
 async function measureSize(browser, server, contextOptions) {
-  const rows = { tap: [], frame: [], floor: [], ratio: [] };
+  const rows = { tap: [], frame: [], floor: [], readBack: [], ratio: [] };
   for (let repetition = 0; repetition < repetitions; ++repetition) {
     const { context, page, messages } = await openTour(browser, server.url, contextOptions);
     try {
       rows.tap.push(await tapToFullResolution(page));
       const { width, height } = await page.evaluate(() => ({ width: canvas.width, height: canvas.height }));
       const frame = median(await engineFrames(page, width, height));
-      const floor = median(await floorFrames(page));
+      const bare = await floorFrames(page);
+      const floor = median(bare.draw);
       rows.frame.push(frame);
       rows.floor.push(floor);
+      rows.readBack.push(median(bare.readBack));
       rows.ratio.push(frame / floor);
       process.stderr.write(`  repetition ${repetition + 1}: tap ${rows.tap.at(-1).toFixed(0)} ms, frame ${frame.toFixed(2)} ms, floor ${floor.toFixed(2)} ms\n`);
     } catch (error) {
@@ -214,7 +221,8 @@ async function measureSize(browser, server, contextOptions) {
     }
   }
   return {
-    tap: summary(rows.tap, 0), frame: summary(rows.frame), floor: summary(rows.floor), ratio: summary(rows.ratio),
+    tap: summary(rows.tap, 0), frame: summary(rows.frame), floor: summary(rows.floor), readBack: summary(rows.readBack),
+    ratio: summary(rows.ratio),
   };
 }
 
@@ -256,10 +264,10 @@ try {
 }
 
 console.log(`Medians of ${repetitions} repetitions (min–max); a frame is the median of ${frames} frames.\n`);
-console.log("| screen | tap to full resolution (ms) | panorama frame (ms) | bare cube-map draw (ms) | frame / draw |");
-console.log("|---|---|---|---|---|");
+console.log("| screen | tap to full resolution (ms) | panorama frame (ms) | bare cube-map draw (ms) | frame / draw | read-back alone (ms) |");
+console.log("|---|---|---|---|---|---|");
 for (const [name, row] of Object.entries(results.sizes))
-  console.log(`| ${name} | ${text(row.tap)} | ${text(row.frame)} | ${text(row.floor)} | ${text(row.ratio)} |`);
+  console.log(`| ${name} | ${text(row.tap)} | ${text(row.frame)} | ${text(row.floor)} | ${text(row.ratio)} | ${text(row.readBack)} |`);
 const { wasm, script, first, visit, requests } = results.download;
 console.log(`\nwasm gzipped: ${wasm} bytes; promenade.js gzipped: ${script} bytes; before the first scene the page fetched ` +
             `${first.files} files, ${first.bytes} bytes (the wasm included, uncompressed), in ${first.milliseconds.toFixed(0)} ms; ` +
