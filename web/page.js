@@ -84,9 +84,11 @@ async function download(files, onProgress) {
 
 // What the page downloaded goes into the service worker's cache, so that the
 // worker, installed afterwards, fetches only what is still missing: the tour
-// crosses the network once on the first visit, not twice.
+// crosses the network once on the first visit, not twice. Only on a first
+// visit: under a worker already in charge the page may have been answered
+// from an earlier version's cache, which must not pass for this one's.
 async function keepForOffline(version, files, types) {
-  if (!("caches" in globalThis) || !isSecureContext) return;
+  if (!("caches" in globalThis) || !isSecureContext || navigator.serviceWorker?.controller) return;
   try {
     const cache = await caches.open("promenade-" + version);
     await Promise.all([...files].map(([path, bytes]) =>

@@ -233,31 +233,28 @@ describe("what goes wrong is said on the page, and the rest keeps working", () =
     });
   }
 
-  test("a location that never comes says so, and goes once the phone finds itself", async () => {
-    const { context, page } = await openTour(browser, server.url, { ...phone, permissions: ["geolocation"] });
-    try {
-      await noticeShows(page, "No location signal yet");
-      await assertPlacesOpen(page);
-      await context.setGeolocation(start);
-      await page.waitForFunction(() => !document.getElementById("notices").textContent.includes("No location signal"));
-    } finally {
-      await context.close();
-    }
-  });
-
-  test("a lost network is said, the tour goes on, and the notice goes when it is back", async () => {
-    const { context, page } = await openTour(browser, server.url, desktop);
-    try {
-      await waitForValue(page, mapView, "alpha", 1);
-      await context.setOffline(true);
-      await noticeShows(page, "The network is lost");
-      await assertPlacesOpen(page);
-      await context.setOffline(false);
-      await page.waitForFunction(() => !document.getElementById("notices").textContent.includes("network is lost"));
-    } finally {
-      await context.close();
-    }
-  });
+  // Conditions that come and go: the notice shows while they last, the tour answering meanwhile.
+  const passing = [
+    { name: "a location that never comes", options: { ...phone, permissions: ["geolocation"] }, start: null,
+      notice: "No location signal yet", end: (context) => context.setGeolocation(start) },
+    { name: "a lost network", options: desktop, start: (context) => context.setOffline(true),
+      notice: "The network is lost", end: (context) => context.setOffline(false) },
+  ];
+  for (const { name, options, start: begin, notice, end } of passing) {
+    test(`${name} is said, the tour goes on, and the notice goes with it`, async () => {
+      const { context, page } = await openTour(browser, server.url, options);
+      try {
+        await waitForValue(page, mapView, "alpha", 1);
+        await begin?.(context);
+        await noticeShows(page, notice);
+        await assertPlacesOpen(page);
+        await end(context);
+        await page.waitForFunction((text) => !document.getElementById("notices").textContent.includes(text), notice);
+      } finally {
+        await context.close();
+      }
+    });
+  }
 
   test("a refused motion permission is said on the panorama, and dragging still turns it", async () => {
     // iOS asks for motion from a tap; this visitor says no.
