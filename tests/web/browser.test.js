@@ -203,6 +203,10 @@ describe("what goes wrong is said on the page, and the rest keeps working", () =
   const damages = [
     { name: "a tour.json that is not JSON", damage: (folder) => writeFileSync(join(folder, "tour/tour.json"), "{ not json"),
       message: "The tour could not be read", runs: false },
+    { name: "a tour.json missing on the host", damage: (folder) => rmSync(join(folder, "tour/tour.json")),
+      message: "The tour could not be read", runs: false },
+    { name: "a content file that is not JSON", damage: (folder) => writeFileSync(join(folder, "tour/assets/content/panoramas.json"), "[{"),
+      message: "problem(s); what could be read is shown", runs: true },
     { name: "a panorama face missing on the host", damage: (folder) => rmSync(join(folder, "tour/media/pano/porte/day-front.jpg")),
       message: "1 file(s) of the tour could not be downloaded: tour/media/pano/porte/day-front.jpg (HTTP 404)", runs: true },
     { name: "the network lost while the sounds load", block: "**/media/audio/**",
