@@ -40,12 +40,11 @@ function clearNotice(key) {
   if (element) element.remove();
 }
 
-// Bytes of every file, read with the progress of the whole. A file that
-// cannot be had is left out and named in `failed`: the engine reports what it
-// misses and shows the rest.
-async function download(files, onProgress) {
-  const total = files.reduce((sum, file) => sum + file.size, 0) || 1;
-  let done = 0;
+// Downloads the queue's files six at a time, handing each to `onFile` and
+// every chunk's length to `onBytes`; the queue may be reordered meanwhile. A
+// file that cannot be had is left out and named in the list returned: the
+// engine reports what it misses and shows the rest.
+async function download(queue, { onBytes = () => {}, onFile }) {
   const read = async (file) => {
     const response = await fetch(file.path);
     if (!response.ok) throw new Error(`HTTP ${response.status}`);
@@ -55,31 +54,26 @@ async function download(files, onProgress) {
       const { done: finished, value } = await reader.read();
       if (finished) break;
       chunks.push(value);
-      done += value.length;
-      onProgress(Math.min(done / total, 1));
+      onBytes(value.length);
     }
     const bytes = new Uint8Array(chunks.reduce((sum, chunk) => sum + chunk.length, 0));
     let at = 0;
     for (const chunk of chunks) { bytes.set(chunk, at); at += chunk.length; }
-    types.set(file.path, response.headers.get("Content-Type") || "application/octet-stream");
-    return bytes;
+    onFile(file, bytes, response.headers.get("Content-Type") || "application/octet-stream");
   };
-  const types = new Map();
-  const results = new Map();
   const failed = [];
-  const queue = files.slice();
   const workers = Array.from({ length: 6 }, async () => {
     while (queue.length) {
       const file = queue.shift();
       try {
-        results.set(file.path, await read(file));
+        await read(file);
       } catch (error) {
         failed.push(`${file.path} (${error.message})`);
       }
     }
   });
   await Promise.all(workers);
-  return { results, types, failed };
+  return failed;
 }
 
 // What the page downloaded goes into the service worker's cache, so that the
@@ -96,15 +90,47 @@ async function keepForOffline(version, files, types) {
   } catch (error) {}  // the worker fetches them itself
 }
 
-function showProgress(fraction, site) {
-  const megabytes = (site.wasmSize + site.files.reduce((sum, file) => sum + file.size, 0)) / 1e6;
+function showProgress(fraction, bytes) {
   bar.style.width = `${(fraction * 100).toFixed(1)}%`;
-  loadingText.textContent = `Loading the tour… ${Math.floor(fraction * 100)} % of ${megabytes.toFixed(1)} MB`;
+  loadingText.textContent = `Loading the tour… ${Math.floor(fraction * 100)} % of ${(bytes / 1e6).toFixed(1)} MB`;
+}
+
+function showFailures(failed) {
+  if (!failed.length) return;
+  const named = failed.slice(0, 3).join(", ") + (failed.length > 3 ? ` and ${failed.length - 3} more` : "");
+  notice(`${failed.length} file(s) of the tour could not be downloaded: ${named}. The rest of the tour works; reload to try again.`,
+         { error: true, key: "files" });
+}
+
+// The large pictures (site.json gives them a "head") come after the first
+// scene starts: until each arrives its file holds the header alone, and the
+// engine asks whether it is still on its way (which sends it to the front).
+async function loadLater(later, keep) {
+  const arriving = new Set(later.map((file) => "/" + file.path));
+  const queue = later.slice();
+  engine.promenadeFileArriving = (path) => {
+    if (!arriving.has(path)) return 0;
+    const at = queue.findIndex((file) => "/" + file.path === path);
+    if (at > 0) queue.unshift(...queue.splice(at, 1));
+    return 1;
+  };
+  const failed = await download(queue, {
+    onFile: (file, bytes, type) => {
+      engine.FS.writeFile("/" + file.path, bytes);
+      arriving.delete("/" + file.path);
+      keep(file, bytes, type);
+    },
+  });
+  for (const file of later.filter((file) => arriving.has("/" + file.path))) {
+    engine.FS.unlink("/" + file.path);  // a header alone would pass for a picture cut short
+    arriving.delete("/" + file.path);
+  }
+  return failed;
 }
 
 function writeFiles(FS, files) {
   for (const [path, bytes] of files) {
-    if (path.endsWith(".wasm") || path.endsWith(".js")) continue;
+    if (path.endsWith(".wasm") || path.endsWith(".js") || path.endsWith(".bin")) continue;
     const target = "/" + path;
     FS.mkdirTree(target.substring(0, target.lastIndexOf("/")));
     FS.writeFile(target, bytes);
@@ -259,24 +285,37 @@ async function start() {
     notice(`The tour's file list (site.json) could not be read: ${error.message}`, { error: true, key: "tour" });
     return;
   }
-  const { results: files, types, failed } = await download([{ path: "promenade.wasm", size: site.wasmSize }, ...site.files],
-                                                            (fraction) => showProgress(fraction, site));
+  // A walk or a scenario plays at once: it waits for every file.
+  const later = params.has("demo") || params.has("scenario") ? [] : site.files.filter((file) => file.head);
+  const first = [{ path: "promenade.wasm", size: site.wasmSize }, ...(later.length ? [{ path: site.heads, size: 0 }] : []),
+                 ...site.files.filter((file) => !file.head || !later.length)];
+  const files = new Map();
+  const types = new Map();
+  const keep = (file, bytes, type) => { files.set(file.path, bytes); types.set(file.path, type); };
+  const total = first.reduce((sum, file) => sum + file.size, 0) || 1;
+  let loaded = 0;
+  const failed = await download(first.slice(), { onBytes: (length) => showProgress(Math.min((loaded += length) / total, 1), total),
+                                                 onFile: keep });
   loadingText.textContent = "Starting the tour…";
-  keepForOffline(site.version, files, types).then(() => registerWorker(site.version));
   if (!files.has("promenade.wasm")) {
     document.getElementById("loading").hidden = true;
     notice(`The tour could not be loaded (${failed[0]}). Check the network and reload.`, { error: true, key: "tour" });
     return;
   }
-  if (failed.length) {
-    const named = failed.slice(0, 3).join(", ") + (failed.length > 3 ? ` and ${failed.length - 3} more` : "");
-    notice(`${failed.length} file(s) of the tour could not be downloaded: ${named}. The rest of the tour works; reload to try again.`,
-           { error: true, key: "files" });
-  }
+  showFailures(failed);
+  const writeHeads = (FS) => {
+    const heads = files.get(site.heads);
+    if (!heads) return;
+    for (const file of later) {
+      const target = "/" + file.path;
+      FS.mkdirTree(target.substring(0, target.lastIndexOf("/")));
+      FS.writeFile(target, heads.subarray(file.head[0], file.head[0] + file.head[1]));
+    }
+  };
   engine = await createPromenade({
     canvas: document.getElementById("canvas"),
     wasmBinary: files.get("promenade.wasm"),
-    preRun: [(module) => { writeFiles(module.FS, files); window.promenadeFilesLoaded = true; }],
+    preRun: [(module) => { writeFiles(module.FS, files); writeHeads(module.FS); }],
     onPromenadeNotice: onEngineNotice,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
@@ -284,7 +323,12 @@ async function start() {
   window.promenade = engine;
   setUpMotion();
   const args = params.get("scenario") ? ["scenario", params.get("scenario")] : params.has("demo") ? ["demo"] : [];
+  const arrived = later.length ? loadLater(later, keep) : Promise.resolve([]);
   engine.callMain(args);
+  showFailures(failed.concat(await arrived));
+  window.promenadeFilesLoaded = true;
+  files.delete(site.heads);
+  keepForOffline(site.version, files, types).then(() => registerWorker(site.version));
 }
 
 start();

@@ -5,7 +5,7 @@
 // that cache first, from the network otherwise.
 "use strict";
 
-const shell = ["./", "index.html", "page.js", "promenade.js", "promenade.wasm", "manifest.webmanifest", "site.json",
+const shell = ["./", "index.html", "page.js", "promenade.js", "promenade.wasm", "manifest.webmanifest", "site.json", "heads.bin",
                "icon-192.png", "icon-512.png"];
 
 async function siteVersion() {

@@ -177,6 +177,33 @@ describe("the exported demo tour", () => {
     }
   });
 
+  test("the map starts before the large pictures arrive, and a panorama shows them whole once they do", async () => {
+    const context = await browser.newContext({ ...phone, permissions: ["geolocation"], geolocation: start });
+    const page = await context.newPage();
+    const messages = [];
+    page.on("console", (message) => messages.push(message.text()));
+    let release;
+    const held = new Promise((done) => { release = done; });
+    // The pictures site.json sends after the first scene (those with a header of their own).
+    const later = JSON.parse(readFileSync(join(site, "site.json"))).files.filter((file) => file.head).map((file) => "/" + file.path);
+    assert.ok(later.includes("/tour/media/pano/porte/day-front.jpg"), later.join(" "));
+    await page.route((url) => later.includes(url.pathname), async (route) => { await held; await route.continue(); });
+    try {
+      await page.goto(server.url);
+      await page.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });
+      await waitForValue(page, mapView, "alpha", 1);
+      await context.setGeolocation(clockGate);
+      await waitForValue(page, panoramaTitle, "text", "Porte de l'Horloge");
+      assert.equal(await page.evaluate(() => window.promenadeFilesLoaded), undefined, "the faces were held back");
+      release();
+      await page.waitForFunction(() => window.promenade.ccall("promenade_faces_resident", "number", ["string"], ["pano-porte"]) === 1,
+                                 null, { timeout: 30000 });
+      assert.deepEqual(messages.filter((m) => m.includes("Texture2D") || m.includes("pano/porte")), []);
+    } finally {
+      await context.close();
+    }
+  });
+
   test("after the first visit, a reload with the network cut still runs the tour, which crossed the network once", async () => {
     const log = [];
     const logged = await serve(site, log);
