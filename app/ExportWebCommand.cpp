@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/CommandLine.h"
+#include "engine/render/ImageCodec.h"
 
 namespace promenade {
 
@@ -72,8 +73,27 @@ struct Version {
   }
 };
 
-// Copies a folder's regular files into the site under `prefix`, listing them.
-void CopyTree(const fs::path& from, const fs::path& site, const std::string& prefix, nlohmann::json& files, Version& version) {
+// Pictures from this size on are loaded after the first scene starts: the page
+// writes their headers (kept together in heads.bin) at first, so the tour
+// opens and knows their sizes, and each whole picture when it arrives.
+constexpr std::uintmax_t kLaterFrom = 16 * 1024;
+constexpr std::string_view kHeads = "heads.bin";
+
+// Adds a large picture's header to `heads`, noting where it lies.
+void KeepHeader(const fs::path& file, nlohmann::json& entry, std::vector<std::uint8_t>& heads) {
+  const std::string extension = file.extension().string();
+  if (fs::file_size(file) < kLaterFrom || (extension != ".jpg" && extension != ".jpeg" && extension != ".png")) return;
+  const std::vector<std::uint8_t> bytes = engine::ReadFileBytes(file);
+  const std::size_t length = engine::ImageHeaderLength(bytes);
+  if (length == 0) return;  // a broken picture loads before the tour opens, which reports it
+  entry["head"] = {heads.size(), length};
+  heads.insert(heads.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+}
+
+// Copies a folder's regular files into the site under `prefix`, listing them;
+// with `heads`, the large pictures' headers are kept there.
+void CopyTree(const fs::path& from, const fs::path& site, const std::string& prefix, nlohmann::json& files, Version& version,
+              std::vector<std::uint8_t>* heads = nullptr) {
   std::vector<fs::path> found;
   for (const auto& entry : fs::recursive_directory_iterator(from))
     if (entry.is_regular_file()) found.push_back(entry.path());
@@ -83,7 +103,9 @@ void CopyTree(const fs::path& from, const fs::path& site, const std::string& pre
     fs::create_directories((site / relative).parent_path());
     fs::copy_file(file, site / relative, fs::copy_options::overwrite_existing);
     const auto size = fs::file_size(file);
-    files.push_back({{"path", relative}, {"size", size}});
+    nlohmann::json entry = {{"path", relative}, {"size", size}};
+    if (heads) KeepHeader(file, entry, *heads);
+    files.push_back(std::move(entry));
     version.Add(relative + ":" + std::to_string(size) + ";");
   }
 }
@@ -117,10 +139,14 @@ int ExportWeb(const ExportWebOptions& options, std::ostream& out, std::ostream& 
       version.Add(std::string(name) + ":" + std::to_string(fs::file_size(wasm / name)) + ";");
     }
     nlohmann::json files = nlohmann::json::array();
-    CopyTree(options.tourFolder, site, "tour", files, version);
+    std::vector<std::uint8_t> heads;
+    CopyTree(options.tourFolder, site, "tour", files, version, &heads);
+    std::ofstream(site / kHeads, std::ios::binary).write(reinterpret_cast<const char*>(heads.data()),
+                                                          static_cast<std::streamsize>(heads.size()));
     CopyTree(source / "assets", site, "assets", files, version);
     const nlohmann::json manifest = {{"version", version.Text()},
                                      {"wasmSize", fs::file_size(wasm / "promenade.wasm")},
+                                     {"heads", kHeads},
                                      {"files", files}};
     std::ofstream(site / "site.json") << manifest.dump(1) << "\n";
     out << "promenade export-web: wrote " << site.string() << " (" << files.size() << " tour and asset files, version "

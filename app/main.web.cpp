@@ -32,6 +32,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UIRenderer.h"
+#include "src/data/Panorama.h"
 
 namespace {
 
@@ -163,6 +164,35 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* promenade_read(const char* target, const c
     if (object && std::string_view(field) == "activeInHierarchy") return object->activeInHierarchy();
     throw std::runtime_error(std::string("unknown field ") + field);
   });
+}
+
+// For the page's tests and benchmark: sets a field of an object of the
+// running tour, as a scenario's "set" step does; answers {} or {"error": ...}.
+extern "C" EMSCRIPTEN_KEEPALIVE char* promenade_write(const char* target, const char* field, const char* value) {
+  return Answer([&]() -> nlohmann::json {
+    engine::Object& found = Resolve(target);
+    const auto* info = engine::reflect::Registry::Instance().ClassOf(found);
+    const auto* member = info ? info->FindField(field) : nullptr;
+    if (!member) throw std::runtime_error(std::string("unknown field ") + field);
+    engine::Problems problems;
+    engine::SceneReferences context(engine::AssetStore::Of(session->world()), problems);
+    member->Read(member->owner().CastObject(found), nlohmann::json::parse(value), context);
+    context.Finish();
+    if (!problems.empty()) throw std::runtime_error("the value was not taken");
+    return nlohmann::json::object();
+  });
+}
+
+// For the benchmark: whether the six full-resolution faces of a panorama's
+// first face set are on the GPU (`id` as the tour names it).
+extern "C" EMSCRIPTEN_KEEPALIVE int promenade_faces_resident(const char* id) {
+  if (!session) return 0;
+  const auto* panorama = engine::AssetStore::Of(session->world()).Find<promenade::Panorama>(id);
+  if (!panorama) return 0;
+  const auto& faces = panorama->PrimaryFaces();
+  for (const auto* side : {&faces.front, &faces.right, &faces.back, &faces.left, &faces.top, &faces.bottom})
+    if (!*side || !(*side)->isResident()) return 0;
+  return 1;
 }
 
 // For the page's tests: where an object shows, [x, y] in canvas pixels from

@@ -1,10 +1,11 @@
 // Keeps the whole tour for offline use: on install it stores the page, the
 // wasm and every file site.json lists, under a cache named by the site's
-// version, then tells the pages "offline-ready". Requests are answered from
+// version (fetching only what the page has not put there already), then
+// tells the pages "offline-ready". Requests are answered from
 // that cache first, from the network otherwise.
 "use strict";
 
-const shell = ["./", "index.html", "page.js", "promenade.js", "promenade.wasm", "manifest.webmanifest", "site.json",
+const shell = ["./", "index.html", "page.js", "promenade.js", "promenade.wasm", "manifest.webmanifest", "site.json", "heads.bin",
                "icon-192.png", "icon-512.png"];
 
 async function siteVersion() {
@@ -16,7 +17,8 @@ self.addEventListener("install", (event) => {
   event.waitUntil((async () => {
     const { name, files } = await siteVersion();
     const cache = await caches.open(name);
-    await cache.addAll(shell.concat(files));
+    const kept = new Set((await cache.keys()).map((request) => new URL(request.url).pathname));
+    await cache.addAll(shell.concat(files).filter((file) => !kept.has(new URL(file, self.registration.scope).pathname)));
     await self.skipWaiting();
   })());
 });

@@ -51,7 +51,7 @@ EM_JS(int, promenade_geolocation_watch, (), {
       _free(message);
       if (Module.onPromenadeNotice) Module.onPromenadeNotice("location", e.code);
     },
-    {enableHighAccuracy: true, maximumAge: 0});
+    {enableHighAccuracy: true, maximumAge: 0, timeout: 10000});  // a phone that finds no position says so
   return id;
 });
 EM_JS(void, promenade_geolocation_clear, (int id), { navigator.geolocation && navigator.geolocation.clearWatch(id); });

@@ -202,7 +202,8 @@ bool Window::PumpEvents(Input* input) {
     page.queued.clear();
     return !_quit;
   }
-  input->SetTouchSupported(true);
+  // Touch counts once a finger is down (Input notes it), so a mouse still
+  // clicks on a computer's browser.
   std::vector<int> pressedNow;
   std::size_t handed = 0;
   for (; handed < page.queued.size(); ++handed) {

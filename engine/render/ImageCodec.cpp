@@ -154,6 +154,32 @@ ImageInfo ReadImageInfo(std::span<const std::uint8_t> bytes) {
           (reader.image.format & PNG_FORMAT_FLAG_ALPHA) != 0};
 }
 
+std::size_t ImageHeaderLength(std::span<const std::uint8_t> bytes) {
+  const auto big16 = [&](std::size_t at) { return std::size_t{bytes[at]} << 8 | bytes[at + 1]; };
+  const auto big32 = [&](std::size_t at) { return big16(at) << 16 | big16(at + 2); };
+  if (StartsWith(bytes, kPngSignature)) {
+    // Chunks of length, type, data and CRC; the first IDAT's length and type are read too.
+    for (std::size_t at = sizeof(kPngSignature); at + 8 <= bytes.size(); at += 12 + big32(at)) {
+      if (std::memcmp(&bytes[at + 4], "IDAT", 4) == 0) return at + 8;
+      if (big32(at) > bytes.size()) return 0;
+    }
+    return 0;
+  }
+  if (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8) return 0;
+  // Markers with a length after the start of image, to the start of scan's segment.
+  for (std::size_t at = 2; at + 4 <= bytes.size();) {
+    if (bytes[at] != 0xFF) return 0;
+    if (bytes[at + 1] == 0xFF) {  // fill bytes before a marker
+      ++at;
+      continue;
+    }
+    const std::size_t end = at + 2 + big16(at + 2);
+    if (bytes[at + 1] == 0xDA) return end <= bytes.size() ? end : 0;
+    at = end;
+  }
+  return 0;
+}
+
 Image DecodeImage(std::span<const std::uint8_t> bytes, std::string* warning, int maxSide) {
   return DetectFormat(bytes) == ImageFileFormat::Jpeg ? DecodeJpeg(bytes, warning, maxSide) : DecodePng(bytes, warning);
 }

@@ -36,6 +36,10 @@ inline constexpr std::int64_t kMaxImagePixels = std::int64_t{1} << 27;
 
 // Format and size from the header alone.
 ImageInfo ReadImageInfo(std::span<const std::uint8_t> bytes);
+// How many of the first bytes ReadImageInfo reads (a JPEG's markers up to its
+// scan, a PNG's chunks up to its first data chunk); 0 when the picture is not
+// a PNG or JPEG or is cut short before that.
+std::size_t ImageHeaderLength(std::span<const std::uint8_t> bytes);
 // The whole picture as RGBA, opaque where the file has no alpha: four bytes a
 // pixel is the GPU's fast upload path. A recoverable fault (a JPEG cut short) still gives a picture and
 // describes the fault in warning, when given.

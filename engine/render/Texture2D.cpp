@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/platform/ArrivingFiles.h"
 #include "engine/render/Gl.h"
 #include "engine/render/GlTexture.h"
 #include "engine/render/ImageCodec.h"
@@ -75,7 +76,7 @@ bool Texture2D::Load() {
 }
 
 bool Texture2D::EnsurePixels() {
-  if (hasPixelsOnCpu() || !_file || _refused) return hasPixelsOnCpu();
+  if (hasPixelsOnCpu() || !_file || _refused || FileArriving(*_file)) return hasPixelsOnCpu();
   const bool gpuWasCurrent = isResident() && !_pendingUpload;
   ++_loadTicket;  // a decode still on its way is no longer wanted
   DecodeResult result = DecodeTextureFile(*_file, displayName(), GraphicsDevice::maxTextureSize());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/platform/ArrivingFiles.h"
 #include "engine/render/Gl.h"
 #include "engine/render/GlTexture.h"
 #include "engine/render/GraphicsDevice.h"
@@ -64,7 +65,8 @@ void TextureLoader::Load(Texture2D& texture) {
   if (texture.isLoaded() && (texture.hasPixelsOnCpu() || texture.isResident())) return;
   const std::uint64_t ticket = texture.BeginLoad();
   const bool upload = uploadOnArrival;
-  Submit({[file = *texture.file(), name = texture.displayName(), maxSide = GraphicsDevice::maxTextureSize(), upload] {
+  Submit({*texture.file(),
+          [file = *texture.file(), name = texture.displayName(), maxSide = GraphicsDevice::maxTextureSize(), upload] {
             DecodeResult result = DecodeTextureFile(file, name, maxSide);
             if (upload && result.error.empty()) UploadOnWorker(result);
             return result;
@@ -87,7 +89,8 @@ void TextureLoader::UploadOnWorker(DecodeResult& result) {
 }
 
 void TextureLoader::Decode(std::vector<std::uint8_t> bytes, std::function<void(DecodeResult&)> done) {
-  Submit({[bytes = std::move(bytes)] {
+  Submit({{},
+          [bytes = std::move(bytes)] {
             DecodeResult result;
             try {
               std::string damage;
@@ -115,9 +118,13 @@ void TextureLoader::Submit(Job job) {
 void TextureLoader::WorkOnMainThread(std::chrono::milliseconds budget) {
   const auto start = std::chrono::steady_clock::now();
   std::unique_lock lock(_mutex);
-  while (!_queue.empty()) {
-    Job job = std::move(_queue.front());
-    _queue.pop_front();
+  for (;;) {
+    // A picture still on its way waits in the queue; the others go first.
+    const auto ready = std::find_if(_queue.begin(), _queue.end(),
+                                    [](const Job& job) { return job.file.empty() || !FileArriving(job.file); });
+    if (ready == _queue.end()) break;
+    Job job = std::move(*ready);
+    _queue.erase(ready);
     lock.unlock();
     DecodeResult result = job.work();
     lock.lock();
@@ -151,13 +158,14 @@ int TextureLoader::pending() const {
 void TextureLoader::WaitIdle() {
   if (!kThreads) WorkOnMainThread(std::chrono::milliseconds::max());
   std::unique_lock lock(_mutex);
-  _progress.wait(lock, [this] { return _queue.empty() && _running == 0; });
+  // Without threads a job left is a picture on its way, which no waiting brings.
+  _progress.wait(lock, [this] { return (_queue.empty() || !kThreads) && _running == 0; });
 }
 
 bool TextureLoader::WaitForAny() {
   if (!kThreads) WorkOnMainThread(std::chrono::milliseconds::zero());
   std::unique_lock lock(_mutex);
-  _progress.wait(lock, [this] { return !_finished.empty() || (_queue.empty() && _running == 0); });
+  _progress.wait(lock, [this] { return !_finished.empty() || ((_queue.empty() || !kThreads) && _running == 0); });
   return !_finished.empty();
 }
 

@@ -65,6 +65,7 @@ class TextureLoader {
 
  private:
   struct Job {
+    std::filesystem::path file;  // the picture it reads, if any
     std::function<DecodeResult()> work;
     std::function<void(DecodeResult&)> done;
   };

@@ -2,14 +2,16 @@
 // walk reported by the browser's geolocation opens the first panorama, the
 // device's orientation and a touch drag turn the view, a clip plays, a reload
 // with the network cut still runs the tour, and the demo walk's pictures
-// match the desktop's.
+// match the desktop's, as the fixture tours' scenarios match the desktop's
+// golden pictures. What goes wrong (a damaged site, a refused permission, a
+// lost network, a silent sensor) is said on the page while the rest works.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readFileSync } from "node:fs";
+import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test as nodeTest } from "node:test";
-import { desktop, launch, openTour, phone, root, serve, site } from "./harness.js";
+import { desktop, launch, openTour, phone, read, root, serve, site, tap, waitForValue } from "./harness.js";
 import { comparePictures, readPng } from "./pictures.js";
 
 // Where the demo walk starts, and a few metres from the clock gate (POI 1).
@@ -33,25 +35,6 @@ after(async () => {
   await server?.close();
 });
 
-// A field of the running tour, read as a scenario's expectation reads it.
-function read(page, target, field) {
-  return page.evaluate(([target, field]) => {
-    const engine = window.promenade;
-    return JSON.parse(engine.UTF8ToString(engine.ccall("promenade_read", "number", ["string", "string"], [JSON.stringify(target), field])));
-  }, [target, field]);
-}
-
-async function waitForValue(page, target, field, wanted, timeout = 20000) {
-  const deadline = Date.now() + timeout;
-  let value;
-  while (Date.now() < deadline) {
-    value = await read(page, target, field);
-    if (JSON.stringify(value) === JSON.stringify(wanted)) return value;
-    await page.waitForTimeout(100);
-  }
-  assert.deepEqual(value, wanted, `${JSON.stringify(target)}.${field}`);
-}
-
 // How many distinct colours the canvas shows (a blank canvas shows one).
 function colours(page) {
   return page.evaluate(() => {
@@ -70,10 +53,10 @@ function colours(page) {
 
 // Opens the page where the walk starts, then reports the clock gate's place
 // and waits until its panorama is in view, its fade over.
-async function walkToTheClockGate(contextOptions, permissions = []) {
+async function walkToTheClockGate(contextOptions, permissions = [], init = null) {
   const opened = await openTour(browser, server.url, {
     ...contextOptions, permissions: ["geolocation", ...permissions], geolocation: start,
-  });
+  }, init);
   await waitForValue(opened.page, mapView, "alpha", 1);
   await opened.context.setGeolocation(clockGate);
   await waitForValue(opened.page, panoramaTitle, "text", "Porte de l'Horloge");
@@ -81,25 +64,44 @@ async function walkToTheClockGate(contextOptions, permissions = []) {
   return opened;
 }
 
-// Taps where the engine shows an object, with a finger on the touch screen,
-// once the view that holds it has slid into place.
-async function tap(page, target) {
-  await page.waitForTimeout(700);
-  const point = await page.evaluate((target) => {
-    const engine = window.promenade;
-    const answer = engine.ccall("promenade_screen_point", "number", ["string"], [JSON.stringify(target)]);
-    return JSON.parse(engine.UTF8ToString(answer));
-  }, target);
-  assert.ok(Array.isArray(point), JSON.stringify(point));
-  const { ratio, height } = await page.evaluate(() => ({ ratio: devicePixelRatio, height: canvas.height }));
-  await page.touchscreen.tap(point[0] / ratio, (height - point[1]) / ratio);
+// A finger dragged across the panorama turns it.
+async function assertDragTurns(page) {
+  const before = await read(page, pano, "localPan");
+  const client = await page.context().newCDPSession(page);
+  const touch = (type, x) => client.send("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x, y: 600 }] });
+  await touch("touchStart", 350);
+  for (let x = 330; x >= 100; x -= 20) {
+    await touch("touchMove", x);
+    await page.waitForTimeout(16);
+  }
+  await touch("touchEnd", 100);
+  await page.waitForTimeout(200);
+  const turned = await read(page, pano, "localPan");
+  assert.ok(Math.abs(((turned - before + 540) % 360) - 180) > 10, `localPan ${before} -> ${turned}`);
+}
+
+const noticeShows = (page, text, timeout = 20000) =>
+  page.waitForFunction((text) => document.getElementById("notices").textContent.includes(text), text, { timeout });
+
+// The places list opens from the map's top bar: the tour still answers.
+async function assertPlacesOpen(page) {
+  await tap(page, { $object: "Canvas/MapView/Safe/TopBar/Places" });
+  await waitForValue(page, { $object: "Canvas/PoiList", $component: "CanvasGroup" }, "alpha", 1);
 }
 
 describe("the exported demo tour", () => {
   for (const [name, size] of [["a phone, 412 x 915 at 2.625", phone], ["1280 x 720", desktop]]) {
-    test(`loads and draws the map on ${name}`, async () => {
-      const { context, page, messages } = await openTour(browser, server.url, size);
+    test(`loads with its progress shown, and draws the map on ${name}`, async () => {
+      // Every width the progress bar takes while the tour loads.
+      const watchBar = () => addEventListener("DOMContentLoaded", () => {
+        window.barWidths = [];
+        const bar = document.querySelector("#bar > div");
+        new MutationObserver(() => barWidths.push(parseFloat(bar.style.width))).observe(bar, { attributes: true });
+      });
+      const { context, page, messages } = await openTour(browser, server.url, size, watchBar);
       try {
+        const widths = await page.evaluate(() => window.barWidths);
+        assert.ok(widths.some((width) => width > 0 && width < 100) && widths.at(-1) === 100, widths.join(" "));
         await waitForValue(page, mapView, "alpha", 1);
         assert.deepEqual(await read(page, { $object: "Map" }, "activeInHierarchy"), true);
         const { width, height } = await page.evaluate(() => ({ width: canvas.width, height: canvas.height }));
@@ -123,11 +125,12 @@ describe("the exported demo tour", () => {
     }
   });
 
-  test("a refused location says so on the page and the map still works", async () => {
+  test("a refused location says so on the page and the map still works, clicked with a mouse", async () => {
     const { context, page } = await openTour(browser, server.url, desktop);
     try {
       await waitForValue(page, mapView, "alpha", 1);
-      await page.waitForFunction(() => document.getElementById("notices").textContent.includes("Location refused"));
+      await noticeShows(page, "Location refused");
+      await assertPlacesOpen(page);
     } finally {
       await context.close();
     }
@@ -153,18 +156,7 @@ describe("the exported demo tour", () => {
   test("a touch drag turns the panorama", async () => {
     const { context, page } = await walkToTheClockGate(phone);
     try {
-      const before = await read(page, pano, "localPan");
-      const client = await context.newCDPSession(page);
-      const touch = (type, x) => client.send("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x, y: 600 }] });
-      await touch("touchStart", 350);
-      for (let x = 330; x >= 100; x -= 20) {
-        await touch("touchMove", x);
-        await page.waitForTimeout(16);
-      }
-      await touch("touchEnd", 100);
-      await page.waitForTimeout(200);
-      const turned = await read(page, pano, "localPan");
-      assert.ok(Math.abs(((turned - before + 540) % 360) - 180) > 10, `localPan ${before} -> ${turned}`);
+      await assertDragTurns(page);
     } finally {
       await context.close();
     }
@@ -185,10 +177,42 @@ describe("the exported demo tour", () => {
     }
   });
 
-  test("after the first visit, a reload with the network cut still runs the tour", async () => {
-    const { context, page } = await openTour(browser, server.url, desktop);
+  test("the map starts before the large pictures arrive, and a panorama shows them whole once they do", async () => {
+    const context = await browser.newContext({ ...phone, permissions: ["geolocation"], geolocation: start });
+    const page = await context.newPage();
+    const messages = [];
+    page.on("console", (message) => messages.push(message.text()));
+    let release;
+    const held = new Promise((done) => { release = done; });
+    // The pictures site.json sends after the first scene (those with a header of their own).
+    const later = JSON.parse(readFileSync(join(site, "site.json"))).files.filter((file) => file.head).map((file) => "/" + file.path);
+    assert.ok(later.includes("/tour/media/pano/porte/day-front.jpg"), later.join(" "));
+    await page.route((url) => later.includes(url.pathname), async (route) => { await held; await route.continue(); });
+    try {
+      await page.goto(server.url);
+      await page.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });
+      await waitForValue(page, mapView, "alpha", 1);
+      await context.setGeolocation(clockGate);
+      await waitForValue(page, panoramaTitle, "text", "Porte de l'Horloge");
+      assert.equal(await page.evaluate(() => window.promenadeFilesLoaded), undefined, "the faces were held back");
+      release();
+      await page.waitForFunction(() => window.promenade.ccall("promenade_faces_resident", "number", ["string"], ["pano-porte"]) === 1,
+                                 null, { timeout: 30000 });
+      assert.deepEqual(messages.filter((m) => m.includes("Texture2D") || m.includes("pano/porte")), []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("after the first visit, a reload with the network cut still runs the tour, which crossed the network once", async () => {
+    const log = [];
+    const logged = await serve(site, log);
+    const { context, page } = await openTour(browser, logged.url, desktop);
     try {
       await page.waitForFunction(() => document.getElementById("status").textContent === "Offline ready", null, { timeout: 60000 });
+      const twice = log.filter((path, i) => path.startsWith("/tour/") && log.indexOf(path) !== i);
+      assert.deepEqual(twice, [], "the page and the service worker each downloaded these");
+      assert.ok(log.includes("/tour/media/pano/porte/day-front.jpg"), log.join("\n"));
       await context.setOffline(true);
       await page.reload();
       await page.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });
@@ -196,42 +220,186 @@ describe("the exported demo tour", () => {
       assert.ok((await colours(page)) > 20, "the map is drawn offline");
     } finally {
       await context.close();
+      await logged.close();
     }
   });
 });
 
-describe("the demo walk in the browser", () => {
-  test("passes every step, and its pictures match the desktop's", async () => {
-    const context = await browser.newContext(desktop);
-    const page = await context.newPage();
-    try {
-      await page.goto(server.url + "?demo");
-      await page.waitForFunction(() => window.promenadeRun, null, { timeout: 240000 });
-      const { status, files } = await page.evaluate(() => {
-        const base64 = (bytes) => {
-          let text = "";
-          for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
-          return btoa(text);
-        };
-        const run = window.promenadeRun;
-        return { status: run.status, files: Object.fromEntries(Object.entries(run.output).map(([k, v]) => [k, base64(v)])) };
-      });
-      const output = Object.fromEntries(Object.entries(files).map(([k, v]) => [k, Buffer.from(v, "base64")]));
-      const summary = JSON.parse(output["summary.json"].toString());
-      assert.equal(status, 0, JSON.stringify(summary.steps?.filter((s) => s.result !== "passed"), null, 1));
-      const desktopOut = mkdtempSync(join(tmpdir(), "promenade-desktop-demo-"));
-      execFileSync(join(root, "build/app/promenade"), ["demo", join(site, "tour"), "-o", desktopOut],
-                   { env: { ...process.env, PROMENADE_AUDIO_OUTPUT: "silent" }, stdio: "ignore" });
-      const pictures = Object.keys(output).filter((name) => name.endsWith(".png")).sort();
-      assert.ok(pictures.length >= 5, pictures.join(", "));
-      for (const name of pictures) {
-        const web = readPng(output[name]);
-        const native = readPng(readFileSync(join(desktopOut, name)));
-        const { off, total } = comparePictures(web, native, 40);
-        assert.ok(off <= total * 0.01, `${name}: ${off} of ${total} pixels differ by more than 40`);
+describe("what goes wrong is said on the page, and the rest keeps working", () => {
+  // Sites damaged as an author or a network may damage them.
+  const damages = [
+    { name: "a tour.json that is not JSON", damage: (folder) => writeFileSync(join(folder, "tour/tour.json"), "{ not json"),
+      message: "The tour could not be read", runs: false },
+    { name: "a tour.json missing on the host", damage: (folder) => rmSync(join(folder, "tour/tour.json")),
+      message: "The tour could not be read", runs: false },
+    { name: "a content file that is not JSON", damage: (folder) => writeFileSync(join(folder, "tour/assets/content/panoramas.json"), "[{"),
+      message: "problem(s); what could be read is shown", runs: true },
+    { name: "a panorama face missing on the host", damage: (folder) => rmSync(join(folder, "tour/media/pano/porte/day-front.jpg")),
+      message: "1 file(s) of the tour could not be downloaded: tour/media/pano/porte/day-front.jpg (HTTP 404)", runs: true },
+    { name: "the network lost while the sounds load", block: "**/media/audio/**",
+      message: "file(s) of the tour could not be downloaded: tour/media/audio/", runs: true },
+  ];
+  for (const { name, damage, block, message, runs } of damages) {
+    test(name, async () => {
+      const folder = mkdtempSync(join(tmpdir(), "promenade-site-"));
+      cpSync(site, folder, { recursive: true });
+      damage?.(folder);
+      const damaged = await serve(folder);
+      const context = await browser.newContext(desktop);
+      try {
+        const page = await context.newPage();
+        if (block) await page.route(block, (route) => route.abort("internetdisconnected"));
+        await page.goto(damaged.url);
+        await noticeShows(page, message);
+        await page.waitForFunction(() => document.getElementById("loading").hidden);
+        if (runs) {
+          await waitForValue(page, mapView, "alpha", 1);
+          await assertPlacesOpen(page);
+        }
+      } finally {
+        await context.close();
+        await damaged.close();
+        rmSync(folder, { recursive: true, force: true });
       }
+    });
+  }
+
+  // Conditions that come and go: the notice shows while they last, the tour answering meanwhile.
+  const passing = [
+    { name: "a location that never comes", options: { ...phone, permissions: ["geolocation"] }, start: null,
+      notice: "No location signal yet", end: (context) => context.setGeolocation(start) },
+    { name: "a lost network", options: desktop, start: (context) => context.setOffline(true),
+      notice: "The network is lost", end: (context) => context.setOffline(false) },
+  ];
+  for (const { name, options, start: begin, notice, end } of passing) {
+    test(`${name} is said, the tour goes on, and the notice goes with it`, async () => {
+      const { context, page } = await openTour(browser, server.url, options);
+      try {
+        await waitForValue(page, mapView, "alpha", 1);
+        await begin?.(context);
+        await noticeShows(page, notice);
+        await assertPlacesOpen(page);
+        await end(context);
+        await page.waitForFunction((text) => !document.getElementById("notices").textContent.includes(text), notice);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+
+  test("a refused motion permission is said on the panorama, and dragging still turns it", async () => {
+    // iOS asks for motion from a tap; this visitor says no.
+    const refuse = () => { DeviceOrientationEvent.requestPermission = async () => "denied"; };
+    const { context, page } = await walkToTheClockGate(phone, [], refuse);
+    try {
+      await page.waitForSelector("#motion", { state: "visible" });
+      await page.tap("#motion");
+      await noticeShows(page, "Motion refused: drag the picture to look around.");
+      await assertDragTurns(page);
     } finally {
       await context.close();
     }
   });
+
+  // A browser without the sensor sends null angles; a broken one sends
+  // nothing. The page's listeners get only that, whatever the emulation sends.
+  const silentSensors = [
+    ["null angles", () => {
+      const listen = EventTarget.prototype.addEventListener;
+      EventTarget.prototype.addEventListener = function (type, listener, ...rest) {
+        if (!type.startsWith("deviceorientation")) return listen.call(this, type, listener, ...rest);
+        setTimeout(() => listener({ type, alpha: null, beta: null, gamma: null, absolute: false }), 100);
+      };
+    }],
+    ["no event at all", () => {
+      const listen = EventTarget.prototype.addEventListener;
+      EventTarget.prototype.addEventListener = function (type, ...rest) {
+        if (!type.startsWith("deviceorientation")) listen.call(this, type, ...rest);
+      };
+    }],
+  ];
+  for (const [name, init] of silentSensors) {
+    test(`a motion sensor that never reports (${name}) is said on the panorama, and dragging turns it`, async () => {
+      const { context, page } = await walkToTheClockGate(phone, ["accelerometer", "gyroscope", "magnetometer"], init);
+      try {
+        if (await page.isVisible("#motion")) await page.tap("#motion");
+        await noticeShows(page, "This device reports no motion: drag the picture to look around.");
+        await assertDragTurns(page);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});
+
+// Plays a walk or a scenario in the page (its address asks for it), and
+// returns its exit status, summary and the files it left.
+async function playInBrowser(url, viewport) {
+  const context = await browser.newContext(viewport);
+  const page = await context.newPage();
+  try {
+    await page.goto(url);
+    await page.waitForFunction(() => window.promenadeRun, null, { timeout: 240000 });
+    const { status, files } = await page.evaluate(() => {
+      const base64 = (bytes) => {
+        let text = "";
+        for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+        return btoa(text);
+      };
+      const run = window.promenadeRun;
+      return { status: run.status, files: Object.fromEntries(Object.entries(run.output).map(([k, v]) => [k, base64(v)])) };
+    });
+    const output = Object.fromEntries(Object.entries(files).map(([k, v]) => [k, Buffer.from(v, "base64")]));
+    return { status, output, summary: JSON.parse(output["summary.json"]?.toString() ?? "{}") };
+  } finally {
+    await context.close();
+  }
+}
+
+// As the desktop's golden pictures are compared: at most 1 % of the pixels off by more than 40 on a channel.
+function assertPicturesMatch(output, names, reference) {
+  assert.ok(names.length >= 3, names.join(", "));
+  for (const name of names) {
+    const { off, total } = comparePictures(readPng(output[name]), readPng(readFileSync(reference(name))), 40);
+    assert.ok(off <= total * 0.01, `${name}: ${off} of ${total} pixels differ by more than 40`);
+  }
+}
+
+const failedSteps = (summary) => JSON.stringify(summary.steps?.filter((s) => s.result !== "passed"), null, 1);
+
+describe("scenarios in the browser", () => {
+  test("the demo walk passes every step, and its pictures match the desktop's", async () => {
+    const { status, output, summary } = await playInBrowser(server.url + "?demo", desktop);
+    assert.equal(status, 0, failedSteps(summary));
+    const desktopOut = mkdtempSync(join(tmpdir(), "promenade-desktop-demo-"));
+    execFileSync(join(root, "build/app/promenade"), ["demo", join(site, "tour"), "-o", desktopOut],
+                 { env: { ...process.env, PROMENADE_AUDIO_OUTPUT: "silent" }, stdio: "ignore" });
+    const pictures = Object.keys(output).filter((name) => name.endsWith(".png")).sort();
+    assertPicturesMatch(output, pictures, (name) => join(desktopOut, name));
+    rmSync(desktopOut, { recursive: true, force: true });
+  });
+
+  // The desktop's own scenario tests and the golden pictures they keep, at their sizes.
+  const goldenTours = [
+    { tour: "screens", script: "scenarios/screens.json", golden: "tests/fixtures/ui", viewport: { width: 1280, height: 720 } },
+    { tour: "panorama", script: "scenarios/visit.json", golden: "tests/fixtures/panorama", viewport: { width: 640, height: 480 } },
+  ];
+  for (const { tour, script, golden, viewport } of goldenTours) {
+    test(`the ${tour} fixture tour's scenario matches the desktop's golden pictures`, async () => {
+      const folder = mkdtempSync(join(tmpdir(), `promenade-site-${tour}-`));
+      execFileSync(join(root, "build/app/promenade"), ["export-web", join(root, "tests/fixtures/tours", tour), "-o", folder, "--wasm", site],
+                   { stdio: "ignore" });
+      const exported = await serve(folder);
+      try {
+        const { status, output, summary } = await playInBrowser(`${exported.url}?scenario=${script}`, { viewport, deviceScaleFactor: 1 });
+        assert.equal(status, 0, failedSteps(summary));
+        const kept = readdirSync(join(root, golden));
+        const pictures = Object.keys(output).filter((name) => kept.includes(name)).sort();
+        assertPicturesMatch(output, pictures, (name) => join(root, golden, name));
+      } finally {
+        await exported.close();
+        rmSync(folder, { recursive: true, force: true });
+      }
+    });
+  }
 });

@@ -5,6 +5,7 @@ import { execFileSync } from "node:child_process";
 import { createReadStream, existsSync, statSync } from "node:fs";
 import { createServer } from "node:http";
 import { extname, join, normalize, resolve } from "node:path";
+import assert from "node:assert/strict";
 import { chromium } from "playwright-core";
 
 export const root = resolve(import.meta.dirname, "../..");
@@ -51,9 +52,11 @@ export async function launch() {
 export const phone = { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
 export const desktop = { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 };
 
-// Opens the page and waits until the tour's first scene runs.
-export async function openTour(browser, url, contextOptions = desktop) {
+// Opens the page and waits until the tour's first scene runs; `init` runs in
+// the page before its own scripts (to stand in for a browser's behaviour).
+export async function openTour(browser, url, contextOptions = desktop, init = null) {
   const context = await browser.newContext(contextOptions);
+  if (init) await context.addInitScript(init);
   const page = await context.newPage();
   const messages = [];
   page.on("console", (message) => messages.push(message.text()));
@@ -61,4 +64,55 @@ export async function openTour(browser, url, contextOptions = desktop) {
   await page.goto(url);
   await page.waitForFunction(() => document.getElementById("loading").hidden, null, { timeout: 60000 });
   return { context, page, messages };
+}
+
+// A field of the running tour, read as a scenario's expectation reads it.
+export function read(page, target, field) {
+  return page.evaluate(([target, field]) => {
+    const engine = window.promenade;
+    const answer = engine.ccall("promenade_read", "number", ["string", "string"], [JSON.stringify(target), field]);
+    const text = engine.UTF8ToString(answer);
+    engine._free(answer);
+    return JSON.parse(text);
+  }, [target, field]);
+}
+
+export async function waitForValue(page, target, field, wanted, timeout = 20000) {
+  const deadline = Date.now() + timeout;
+  let value;
+  while (Date.now() < deadline) {
+    value = await read(page, target, field);
+    if (JSON.stringify(value) === JSON.stringify(wanted)) return value;
+    await page.waitForTimeout(100);
+  }
+  assert.deepEqual(value, wanted, `${JSON.stringify(target)}.${field}`);
+}
+
+// Sets a field of the running tour, as a scenario's "set" step does.
+export async function write(page, target, field, value) {
+  const answer = await page.evaluate(([target, field, value]) => {
+    const engine = window.promenade;
+    const answer = engine.ccall("promenade_write", "number", ["string", "string", "string"], [JSON.stringify(target), field, JSON.stringify(value)]);
+    const text = engine.UTF8ToString(answer);
+    engine._free(answer);
+    return JSON.parse(text);
+  }, [target, field, value]);
+  assert.deepEqual(answer, {}, `${JSON.stringify(target)}.${field} = ${JSON.stringify(value)}`);
+}
+
+// Taps where the engine shows an object, once the view that holds it has
+// slid into place: with a finger on a touch screen, else with the mouse.
+export async function tap(page, target) {
+  await page.waitForTimeout(700);
+  const point = await page.evaluate((target) => {
+    const engine = window.promenade;
+    const answer = engine.ccall("promenade_screen_point", "number", ["string"], [JSON.stringify(target)]);
+    const text = engine.UTF8ToString(answer);
+    engine._free(answer);
+    return JSON.parse(text);
+  }, target);
+  assert.ok(Array.isArray(point), JSON.stringify(point));
+  const { ratio, height, touch } = await page.evaluate(() => ({ ratio: devicePixelRatio, height: canvas.height, touch: navigator.maxTouchPoints > 0 }));
+  const [x, y] = [point[0] / ratio, (height - point[1]) / ratio];
+  await (touch ? page.touchscreen.tap(x, y) : page.mouse.click(x, y));
 }

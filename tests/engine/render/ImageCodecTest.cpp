@@ -72,6 +72,22 @@ TEST(ImageCodec, JpegDecodesToRgbOfTheEncodedPicture) {
   EXPECT_NEAR(decoded.Row(13)[2], 0xF0, 8);  // a top row stays blue
 }
 
+// A page may hold a picture's header alone while its bytes are on their way.
+TEST(ImageCodec, TheHeaderLengthIsWhatReadingTheSizeNeeds) {
+  const Image picture = Gradient(40, 24, 3);
+  for (const Bytes& file : {engine::EncodePng(picture), engine::EncodeJpeg(picture, 90)}) {
+    const std::size_t length = engine::ImageHeaderLength(file);
+    ASSERT_GT(length, 0u);
+    ASSERT_LT(length, file.size());
+    const engine::ImageInfo info = engine::ReadImageInfo(std::span(file).first(length));
+    EXPECT_EQ(info.format, engine::ReadImageInfo(file).format);
+    EXPECT_EQ(info.width, 40);
+    EXPECT_EQ(info.height, 24);
+    EXPECT_EQ(engine::ImageHeaderLength(std::span(file).first(length - 1)), 0u) << "cut short";
+  }
+  EXPECT_EQ(engine::ImageHeaderLength(Bytes{'G', 'I', 'F', '8', '9', 'a'}), 0u);
+}
+
 TEST(ImageCodec, BadPicturesGiveClearErrors) {
   Bytes png = engine::EncodePng(Gradient(64, 64, 3));
   Bytes corruptJpeg = engine::EncodeJpeg(Gradient(64, 64, 3));
