@@ -209,6 +209,24 @@ TEST_F(ScenarioRunnerTest, A3DObjectsScreenCentreIsItsColliderItsMeshOrItsPositi
   EXPECT_EQ(Lines().at(0)["error"], "\"Marker\" is behind the camera");
 }
 
+// Points inside a rectangle and offsets in units land on the same part of the
+// screen at any size and pixel ratio.
+TEST_F(ScenarioRunnerTest, APointOfARectangleIsAtItsAnchorMovedByUnits) {
+  for (const char* screen : {R"({"size": [320, 240], "dpr": 1})", R"({"size": [200, 300], "dpr": 2.5})"}) {
+    Play(std::string(R"([{"screen": )") + screen + "}]");
+    const auto corners = world.Find("Canvas/Visit")->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+    const float ratio = engine::Screen::Of(world).devicePixelRatio();
+    Play(R"([{"pointerMove": {"at": {"$object": "Canvas/Visit", "anchor": [0.25, 1], "offset": [4, -2]}}}])");
+    engine::Vector2 at = engine::Input::Of(world).mousePosition();
+    EXPECT_NEAR(at.x, corners[0].x + 0.25f * (corners[2].x - corners[0].x) + 4 * ratio, 0.01) << screen;
+    EXPECT_NEAR(at.y, corners[2].y - 2 * ratio, 0.01) << screen;
+  }
+  out.str("");
+  auto result = Play(R"([{"tap": {"at": {"$object": "Statue", "anchor": [0, 0]}}}])");
+  EXPECT_EQ(result.failures, 1u);
+  EXPECT_EQ(Lines().at(0)["error"], "\"Statue\" has no UI rectangle for an anchor to be in");
+}
+
 TEST_F(ScenarioRunnerTest, FieldsAndMethodsThroughTheRegistry) {
   auto result = Play(std::string(R"([{"set": {"target": )") + kLabel + R"(, "field": "text", "value": "Set"}}, )" +
                      ExpectLabel("Set") + R"(, {"call": {"target": {"$object": "Canvas/Visit"}, "method": "SetActive", "arg": false}},
