@@ -8,6 +8,8 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioSettings.h"
 #include "engine/geo/LocationService.h"
+#include "engine/geo/Map.h"
+#include "engine/geo/MarkerManager.h"
 #include "engine/geo/ScriptedLocationSource.h"
 #include "engine/geo/Track.h"
 #include "engine/geo/TrackReplaySource.h"
@@ -238,15 +240,31 @@ Vector2 ScenarioRunner::ScreenPointOf(const ScreenTarget& target) {
   }
 }
 
+namespace {
+
+// A map marker's object is drawn by the map, at its marker's point.
+std::optional<Vector2> MarkerPoint(GameObject& object) {
+  Transform* parent = object.transform().parent();
+  auto* markers = parent ? parent->gameObject().GetComponent<geo::MarkerManager>() : nullptr;
+  const geo::Map* map = markers ? markers->map() : nullptr;
+  if (!map) return std::nullopt;
+  for (const auto& marker : markers->markers())
+    if (marker->instance() == &object) return map->ScreenPoint(geo::GeoPosition::FromVector(marker->position()));
+  return std::nullopt;
+}
+
+}  // namespace
+
 Vector2 ScenarioRunner::ScreenCentreOf(World& world, GameObject& object) { return ScreenPointOf(world, object, std::nullopt); }
 
 Vector2 ScenarioRunner::ScreenPointOf(World& world, GameObject& object, const std::optional<Vector2>& anchor) {
   const std::string name = "\"" + PathOf(object) + "\"";
   if (!object.activeInHierarchy()) throw std::runtime_error(name + " is not active, so it is not on the screen");
-  Vector3 centre = object.transform().position();
-  Camera* camera = nullptr;
   auto* rect = dynamic_cast<ui::RectTransform*>(&object.transform());
   if (anchor && !rect) throw std::runtime_error(name + " has no UI rectangle for an anchor to be in");
+  if (auto marker = MarkerPoint(object)) return *marker;
+  Vector3 centre = object.transform().position();
+  Camera* camera = nullptr;
   if (rect) {
     ui::UISystem::Of(world).UpdateLayout();
     auto corners = rect->GetWorldCorners();

@@ -15,6 +15,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/geo/LocationService.h"
+#include "engine/geo/Map.h"
+#include "engine/geo/MarkerManager.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/reflect/Reflect.h"
@@ -225,6 +227,21 @@ TEST_F(ScenarioRunnerTest, APointOfARectangleIsAtItsAnchorMovedByUnits) {
   auto result = Play(R"([{"tap": {"at": {"$object": "Statue", "anchor": [0, 0]}}}])");
   EXPECT_EQ(result.failures, 1u);
   EXPECT_EQ(Lines().at(0)["error"], "\"Statue\" has no UI rectangle for an anchor to be in");
+}
+
+TEST_F(ScenarioRunnerTest, AMapMarkersPointIsWhereTheMapShowsIt) {
+  engine::GameObject& mapObject = *world.Find("Map");
+  auto& map = mapObject.AddComponent<engine::geo::Map>();
+  auto& markers = mapObject.AddComponent<engine::geo::MarkerManager>();
+  map.SetViewport({0, 0, kWidth, kHeight});
+  map.SetCentre({5.55, 46.9});
+  map.SetZoom(16);
+  markers.Create(5.551f, 46.9005f).instance()->SetName("Bridge");
+  Play(R"([{"pointerMove": {"at": {"$object": "Map/Bridge"}}}])");
+  const engine::Vector2 shown = map.ScreenPoint({5.551f, 46.9005f});
+  EXPECT_NEAR(engine::Input::Of(world).mousePosition().x, shown.x, 0.01);
+  EXPECT_NEAR(engine::Input::Of(world).mousePosition().y, shown.y, 0.01);
+  EXPECT_GT(shown.x, kWidth / 2) << "east of the centre";
 }
 
 TEST_F(ScenarioRunnerTest, FieldsAndMethodsThroughTheRegistry) {
