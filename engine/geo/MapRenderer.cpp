@@ -425,26 +425,28 @@ void MapRenderer::DrawPins(Renderer& renderer, Map& map, MapState& state) {
   const auto* location = map.GetComponent<LocationService>();
   std::optional<GeoPosition> here = location && location->isActiveAndEnabled() ? location->position() : std::nullopt;
   // What the pins look like now; their vertex data is rebuilt when it changes.
-  std::vector<float> look;
+  // Sizes are device-independent units, drawn at the screen's pixels per unit.
+  const float ratio = Screen::Of(_world).devicePixelRatio();
+  std::vector<float> look = {ratio};
   if (markers) {
-    look = {markers->pinColor.r, markers->pinColor.g, markers->pinColor.b, markers->pinColor.a, markers->pinRadius};
+    look.insert(look.end(), {markers->pinColor.r, markers->pinColor.g, markers->pinColor.b, markers->pinColor.a, markers->pinRadius});
     for (const auto& marker : markers->markers()) {
       GameObject* object = marker->instance();
       if (!marker->enabled() || !object || !object->GetComponentsInChildren<MeshRenderer>().empty()) continue;
-      look.insert(look.end(), {marker->position().x, marker->position().y, marker->scale()});
+      look.insert(look.end(), {marker->position().x, marker->position().y, marker->shownScale()});
     }
   }
   if (look != state.pinLook || here != state.pinHere || state.pins.origin() != state.origin) {
     state.pins.Clear(state.origin);
-    for (std::size_t i = 5; i < look.size(); i += 3) {
+    for (std::size_t i = 6; i < look.size(); i += 3) {
       const glm::dvec2 at = WebMercator::Project(GeoPosition{look[i], look[i + 1]});
       const float radius = markers->pinRadius * look[i + 2];
-      state.pins.AddDot(at, radius + 2, Color::white());
+      state.pins.AddDot(at, radius + 2 * ratio, Color::white());
       state.pins.AddDot(at, radius, markers->pinColor);
     }
     if (here) {
-      state.pins.AddDot(WebMercator::Project(*here), kHereRadius + 2, Color::white());
-      state.pins.AddDot(WebMercator::Project(*here), kHereRadius, kHereColor);
+      state.pins.AddDot(WebMercator::Project(*here), (kHereRadius + 2) * ratio, Color::white());
+      state.pins.AddDot(WebMercator::Project(*here), kHereRadius * ratio, kHereColor);
     }
     Fill(*state.pinMesh, state.pins);
     state.pinLook = std::move(look);

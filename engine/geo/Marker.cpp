@@ -4,6 +4,7 @@
 
 #include "engine/geo/Map.h"
 #include "engine/geo/MarkerManager.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Transform.h"
 
 namespace engine::geo {
@@ -13,7 +14,14 @@ Marker::Marker(MarkerManager& manager, const Vector2& position, GameObject& inst
 
 void Marker::SetScale(float scale) {
   _scale = scale;
-  if (GameObject* object = instance()) object->transform().SetLocalScale(Vector3(scale));
+  FollowScale();
+}
+
+float Marker::shownScale() const { return _scale * Screen::Of(_manager.world()).devicePixelRatio(); }
+
+void Marker::FollowScale() {
+  if (GameObject* object = instance(); object && object->transform().localScale() != Vector3(shownScale()))
+    object->transform().SetLocalScale(Vector3(shownScale()));
 }
 
 void Marker::SetEnabled(bool enabled) {
@@ -23,7 +31,7 @@ void Marker::SetEnabled(bool enabled) {
 
 bool Marker::HitTest(const Map& map, const Vector2& screen) const {
   if (!_enabled) return false;
-  return glm::distance(map.ScreenPoint(GeoPosition::FromVector(_position)), screen) <= _manager.hitRadius * _scale;
+  return glm::distance(map.ScreenPoint(GeoPosition::FromVector(_position)), screen) <= _manager.hitRadius * shownScale();
 }
 
 }  // namespace engine::geo

@@ -17,9 +17,14 @@ class Marker : public MapElement {
   const Vector2& position() const { return _position; }
   void SetPosition(const Vector2& position) { _position = position; }
 
-  // Scales the scene object and the tap area alike.
+  // Scales the scene object and the tap area alike; 1 is the template's size
+  // in device-independent units.
   float scale() const { return _scale; }
   void SetScale(float scale);
+  // The scale in pixels: times the screen's pixels per unit.
+  float shownScale() const;
+  // Puts the scene object at the shown scale, which follows the screen.
+  void FollowScale();
 
   // A disabled marker's scene object is inactive, and taps pass through it.
   bool enabled() const { return _enabled; }
@@ -29,7 +34,7 @@ class Marker : public MapElement {
   // The marker's scene object; none once something destroyed it.
   GameObject* instance() const { return _instance.get(); }
 
-  // A tap hits within the manager's hit radius times the scale.
+  // A tap hits within the manager's hit radius times the shown scale.
   bool HitTest(const Map& map, const Vector2& screen) const override;
 
  private:

@@ -2,7 +2,8 @@
 // Makes and keeps the map's 3D markers. It sits on the map's scene object and
 // places each marker's scene object, a child of its own object, at the
 // marker's point in viewport pixels (local x, y from the viewport's
-// bottom-left, z 0) after every frame's updates, scaled by the marker's scale.
+// bottom-left, z 0) after every frame's updates, scaled by the marker's scale
+// times the screen's pixels per unit, so a marker is as big on every screen.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -38,10 +39,10 @@ class MarkerManager : public Component {
   void RemoveAll();
   const std::vector<std::unique_ptr<Marker>>& markers() const { return _markers; }
 
-  // The tap radius of a marker at scale 1, in pixels.
+  // The tap radius of a marker at scale 1, in device-independent units.
   float hitRadius = 20;
   // A marker whose scene object has no meshes shows as a round pin of this
-  // colour, pinRadius pixels at scale 1, ringed in white.
+  // colour, pinRadius units at scale 1, ringed in white.
   Color pinColor{0.8f, 0.15f, 0.1f, 1};
   float pinRadius = 9;
 
