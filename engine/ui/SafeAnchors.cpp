@@ -18,6 +18,7 @@ void SafeAnchors::Follow(int axis) {
     _anchorMin = rect->anchorMin();
     _anchorMax = rect->anchorMax();
   }
+  if ((*_anchorMin)[axis] == (*_anchorMax)[axis]) return;  // pinned: its slide must leave the screen
   const std::optional<Rect> safe = SafeArea::SafeAnchorsIn(*this);
   if (!safe) return;
   const float low = axis == 0 ? safe->x : safe->y;

@@ -1,8 +1,10 @@
 #pragma once
-// Maps its rectangle's anchors, as the scene gave them, into the part of its
-// parent that the screen's safe area covers, and keeps its offsets: a panel
-// pinned to an edge (a side sheet that slides in) keeps its size and its
-// slide and stays clear of a notch. SafeArea instead fills the safe area.
+// Along each axis on which its rectangle stretches (its anchors, as the scene
+// gave them, differ), maps them into the part of its parent that the
+// screen's safe area covers, and keeps its offsets: a side sheet pinned to
+// the right edge and stretching from top to bottom keeps clear of a notch at
+// the top, and its size and its slide, which still hides it wholly beyond the
+// edge it is pinned to. SafeArea instead fills the safe area.
 #include <optional>
 
 #include "engine/core/Math.h"
