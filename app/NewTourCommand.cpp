@@ -455,8 +455,8 @@ void StarterTour::WriteScenario() {
     const Json second = {{"$object", "Canvas/PoiList/Safe/List/place-2"}, {"$component", "Button"}};
     steps.insert(steps.end(),
                  {Json{{"label", "English, for a child"}, {"tap", {{"at", {{"$object", "Canvas/PanoramaView/Safe/TopBar/Settings"}}}}}},
-                  Seconds(0.4), Tap("Canvas/SettingsView/Card/Languages/ENGLISH"), Tap("Canvas/SettingsView/Card/Child"),
-                  Tap("Canvas/SettingsView/Card/Done"), Seconds(0.4),
+                  Seconds(0.4), Tap("Canvas/SettingsView/Safe/Card/Languages/ENGLISH"), Tap("Canvas/SettingsView/Safe/Card/Child"),
+                  Tap("Canvas/SettingsView/Safe/Card/Done"), Seconds(0.4),
                   Expect(Text("Canvas/PanoramaView/Safe/TopBar/Title"), "text", "Second place"),
                   Tap("Canvas/PanoramaView/Safe/TopBar/Places"), Seconds(0.6),
                   Tap("Canvas/PoiList/Safe/List/place-1"), Seconds(1.2),

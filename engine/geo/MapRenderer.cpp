@@ -354,8 +354,12 @@ Matrix4 MapRenderer::ShapesToClip(const ScreenRect& viewport, const glm::dvec2& 
   toClip[1][1] = static_cast<float>(sy);
   toClip[3][0] = static_cast<float>((middle.x - area.x) * 2.0 / area.width - 1 - centre.x * sx);
   toClip[3][1] = static_cast<float>((middle.y - area.y) * 2.0 / area.height - 1 - centre.y * sy);
-  for (Material* material : {_shapesMaterial.get(), _opaqueShapesMaterial.get(), _pinsMaterial.get(), _opaquePinsMaterial.get()})
+  for (Material* material : {_shapesMaterial.get(), _opaqueShapesMaterial.get()})
     material->SetColor("_PixelToClip", Color{2.0f / area.width, 2.0f / area.height, 0, 0});
+  // Pins are sized in device-independent units, drawn at the screen's pixels per unit.
+  const float ratio = Screen::Of(_world).devicePixelRatio();
+  for (Material* material : {_pinsMaterial.get(), _opaquePinsMaterial.get()})
+    material->SetColor("_PixelToClip", Color{2.0f * ratio / area.width, 2.0f * ratio / area.height, 0, 0});
   return toClip;
 }
 
@@ -485,11 +489,12 @@ std::pair<glm::dvec2, glm::dvec2> ViewUnits(const Map& map, double grow) {
 }  // namespace
 
 bool MapRenderer::PinsOutdated(const Map& map, const MarkerManager* markers, const std::optional<GeoPosition>& here,
-                               const std::vector<std::uint64_t>& objectPins, const MapState& state) {
+                               const std::vector<std::uint64_t>& objectPins, const MapState& state) const {
   const Pins& pins = state.pinsBuilt;
   if (!pins.built || here != pins.here || objectPins != pins.objectPins) return true;
   if (!markers) return pins.revision != 0;
-  if (markers->revision() != pins.revision || markers->pinColor != pins.color || markers->pinRadius != pins.radius)
+  if (markers->revision() != pins.revision || markers->pinColor != pins.color || markers->pinRadius != pins.radius ||
+      Screen::Of(_world).devicePixelRatio() != pins.ratio)
     return true;
   if (pins.level != PinLevel(map.zoom())) return true;
   const auto [low, high] = ViewUnits(map, 0);
@@ -502,7 +507,7 @@ void MapRenderer::BuildPins(const Map& map, const MarkerManager* markers, const 
   Pins& pins = state.pinsBuilt;
   const auto [low, high] = ViewUnits(map, kPinWindowGrowth);
   pins = {.built = true, .revision = markers ? markers->revision() : 0, .color = markers ? markers->pinColor : Color{},
-          .radius = markers ? markers->pinRadius : 0, .level = PinLevel(map.zoom()), .low = low, .high = high,
+          .radius = markers ? markers->pinRadius : 0, .ratio = Screen::Of(_world).devicePixelRatio(), .level = PinLevel(map.zoom()), .low = low, .high = high,
           .here = here, .objectPins = std::move(objectPins)};
   state.pins.Clear((low + high) / 2.0);
   if (markers) {
@@ -519,7 +524,7 @@ void MapRenderer::BuildPins(const Map& map, const MarkerManager* markers, const 
 
 std::vector<const Marker*> MapRenderer::ThinnedPins(const Map& map, const MarkerManager& markers, const Pins& pins) {
   // Pins reach into the window from a little outside it.
-  const double margin = (markers.pinRadius + 2) * 4 / WebMercator::WorldSize(map.zoom());
+  const double margin = (markers.pinRadius + 2) * pins.ratio * 4 / WebMercator::WorldSize(map.zoom());
   std::vector<const Marker*> shown;
   for (const Marker* marker : markers.MarkersNear(pins.low - margin, pins.high + margin))
     if (marker->enabled() && (marker->pin() || std::binary_search(pins.objectPins.begin(), pins.objectPins.end(), marker->order())))
@@ -527,7 +532,7 @@ std::vector<const Marker*> MapRenderer::ThinnedPins(const Map& map, const Marker
   // Pins crowded within a pin's width of each other (at the level's zoom)
   // show as one, the topmost, as map symbols that would hide each other are
   // left out; pins of another scale are kept apart.
-  const double cell = 2 * markers.pinRadius / WebMercator::WorldSize(pins.level);
+  const double cell = 2 * markers.pinRadius * pins.ratio / WebMercator::WorldSize(pins.level);
   if (!(cell > 0)) return shown;
   struct Key {
     std::int64_t x, y;

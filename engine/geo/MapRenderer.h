@@ -112,6 +112,7 @@ class MapRenderer {
     std::uint64_t revision = 0;
     Color color;
     float radius = 0;
+    float ratio = 1;  // the screen's pixels per unit
     int level = 0;
     glm::dvec2 low{0, 0}, high{0, 0};
     std::optional<GeoPosition> here;
@@ -150,8 +151,8 @@ class MapRenderer {
   void DrawTiles(Renderer& renderer, Map& map, MapState& state);
   void DrawShapes(Renderer& renderer, Map& map, MapState& state);
   void DrawPins(Renderer& renderer, Map& map, MapState& state);
-  static bool PinsOutdated(const Map& map, const MarkerManager* markers, const std::optional<GeoPosition>& here,
-                           const std::vector<std::uint64_t>& objectPins, const MapState& state);
+  bool PinsOutdated(const Map& map, const MarkerManager* markers, const std::optional<GeoPosition>& here,
+                    const std::vector<std::uint64_t>& objectPins, const MapState& state) const;
   void BuildPins(const Map& map, const MarkerManager* markers, const std::optional<GeoPosition>& here,
                  std::vector<std::uint64_t> objectPins, MapState& state);
   // The shown pins near the window, one of each crowd, in list order.

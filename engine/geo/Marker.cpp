@@ -5,6 +5,7 @@
 #include "engine/geo/Map.h"
 #include "engine/geo/MarkerManager.h"
 #include "engine/geo/WebMercator.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Transform.h"
 
 namespace engine::geo {
@@ -35,8 +36,15 @@ void Marker::SetPosition(const Vector2& position) {
 
 void Marker::SetScale(float scale) {
   _scale = scale;
-  if (GameObject* object = instance()) object->transform().SetLocalScale(Vector3(scale));
+  FollowScale();
   _manager.Changed(*this);
+}
+
+float Marker::shownScale() const { return _scale * Screen::Of(_manager.world()).devicePixelRatio(); }
+
+void Marker::FollowScale() {
+  if (GameObject* object = instance(); object && object->transform().localScale() != Vector3(shownScale()))
+    object->transform().SetLocalScale(Vector3(shownScale()));
 }
 
 void Marker::SetEnabled(bool enabled) {
@@ -47,7 +55,7 @@ void Marker::SetEnabled(bool enabled) {
 
 bool Marker::HitTest(const Map& map, const Vector2& screen) const {
   if (!_enabled) return false;
-  return glm::distance(map.ScreenPointOfProjected(_projected), screen) <= _manager.hitRadius * _scale;
+  return glm::distance(map.ScreenPointOfProjected(_projected), screen) <= _manager.hitRadius * shownScale();
 }
 
 }  // namespace engine::geo

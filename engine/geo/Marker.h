@@ -28,9 +28,14 @@ class Marker : public MapElement {
   // The position projected (WebMercator::Project), kept for drawing and taps.
   const glm::dvec2& projected() const { return _projected; }
 
-  // Scales the scene object and the tap area alike.
+  // Scales the scene object and the tap area alike; 1 is the template's size
+  // in device-independent units.
   float scale() const { return _scale; }
   void SetScale(float scale);
+  // The scale in pixels: times the screen's pixels per unit.
+  float shownScale() const;
+  // Puts the scene object at the shown scale, which follows the screen.
+  void FollowScale();
 
   // A disabled marker's scene object is inactive, and taps pass through it.
   bool enabled() const { return _enabled; }
@@ -45,7 +50,7 @@ class Marker : public MapElement {
   // Markers later in the manager's list have a greater order (drawn above).
   std::uint64_t order() const { return _order; }
 
-  // A tap hits within the manager's hit radius times the scale.
+  // A tap hits within the manager's hit radius times the shown scale.
   bool HitTest(const Map& map, const Vector2& screen) const override;
 
  private:

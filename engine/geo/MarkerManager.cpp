@@ -163,6 +163,7 @@ void MarkerManager::Place(const Map& map, Marker& marker) const {
   if (!object) return;
   const Vector2 point = map.ScreenPoint(GeoPosition::FromVector(marker.position())) - map.viewport().min();
   object->transform().SetLocalPosition(Vector3(point, 0));
+  marker.FollowScale();
 }
 
 }  // namespace engine::geo

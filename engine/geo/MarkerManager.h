@@ -5,7 +5,8 @@
 // of many thousand points stays fast. A marker made from a template has a
 // scene object, a child of the manager's own object, placed at the marker's
 // point in viewport pixels (local x, y from the viewport's bottom-left, z 0)
-// after every frame's updates, scaled by the marker's scale.
+// after every frame's updates, scaled by the marker's scale times the
+// screen's pixels per unit, so a marker is as big on every screen.
 //
 // Every marker is kept in a grid of the projected world (the tiles of zoom
 // kIndexZoom), so drawing and taps look only at the markers near the view or
@@ -62,10 +63,10 @@ class MarkerManager : public Component {
   // disabled: what the drawn pins depend on.
   std::uint64_t revision() const { return _revision; }
 
-  // The tap radius of a marker at scale 1, in pixels.
+  // The tap radius of a marker at scale 1, in device-independent units.
   float hitRadius = 20;
   // A pin, or a marker whose scene object has no meshes, shows as a round
-  // pin of this colour, pinRadius pixels at scale 1, ringed in white.
+  // pin of this colour, pinRadius units at scale 1, ringed in white.
   Color pinColor{0.8f, 0.15f, 0.1f, 1};
   float pinRadius = 9;
 

@@ -9,6 +9,8 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioSettings.h"
 #include "engine/geo/LocationService.h"
+#include "engine/geo/Map.h"
+#include "engine/geo/MarkerManager.h"
 #include "engine/geo/ScriptedLocationSource.h"
 #include "engine/geo/Track.h"
 #include "engine/geo/TrackReplaySource.h"
@@ -241,27 +243,46 @@ void ScenarioRunner::Press(const ScreenTarget& at, int button, float frameStep) 
 Vector2 ScenarioRunner::ScreenPointOf(const ScreenTarget& target) {
   if (target.point) return *target.point;
   Object& found = Target(target.object);
-  if (auto* component = dynamic_cast<Component*>(&found)) return ScreenCentreOf(component->gameObject());
-  return ScreenCentreOf(dynamic_cast<GameObject&>(found));  // an $object reference names one or the other
-}
-
-Vector2 ScenarioRunner::ScreenCentreOf(GameObject& object) {
+  // An $object reference names an object or one of its components.
+  auto* component = dynamic_cast<Component*>(&found);
+  GameObject& object = component ? component->gameObject() : dynamic_cast<GameObject&>(found);
   try {
-    return ScreenCentreOf(_world, object);
+    return ScreenPointOf(_world, object, target.anchor) + target.offset * Screen::Of(_world).devicePixelRatio();
   } catch (const std::runtime_error& error) {
     throw StepFailure{error.what()};
   }
 }
 
-Vector2 ScenarioRunner::ScreenCentreOf(World& world, GameObject& object) {
+namespace {
+
+// A map marker's object is drawn by the map, at its marker's point.
+std::optional<Vector2> MarkerPoint(GameObject& object) {
+  Transform* parent = object.transform().parent();
+  auto* markers = parent ? parent->gameObject().GetComponent<geo::MarkerManager>() : nullptr;
+  const geo::Map* map = markers ? markers->map() : nullptr;
+  if (!map) return std::nullopt;
+  for (const auto& marker : markers->markers())
+    if (marker->instance() == &object) return map->ScreenPoint(geo::GeoPosition::FromVector(marker->position()));
+  return std::nullopt;
+}
+
+}  // namespace
+
+Vector2 ScenarioRunner::ScreenCentreOf(World& world, GameObject& object) { return ScreenPointOf(world, object, std::nullopt); }
+
+Vector2 ScenarioRunner::ScreenPointOf(World& world, GameObject& object, const std::optional<Vector2>& anchor) {
   const std::string name = "\"" + PathOf(object) + "\"";
   if (!object.activeInHierarchy()) throw std::runtime_error(name + " is not active, so it is not on the screen");
+  auto* rect = dynamic_cast<ui::RectTransform*>(&object.transform());
+  if (anchor && !rect) throw std::runtime_error(name + " has no UI rectangle for an anchor to be in");
+  if (auto marker = MarkerPoint(object)) return *marker;
   Vector3 centre = object.transform().position();
   Camera* camera = nullptr;
-  if (auto* rect = dynamic_cast<ui::RectTransform*>(&object.transform())) {
+  if (rect) {
     ui::UISystem::Of(world).UpdateLayout();
     auto corners = rect->GetWorldCorners();
-    centre = (corners[0] + corners[2]) * 0.5f;
+    const Vector2 at = anchor.value_or(Vector2(0.5f, 0.5f));
+    centre = corners[0] + (corners[2] - corners[0]) * Vector3(at, 0);
     ui::Canvas* canvas = object.GetComponentInParent<ui::Canvas>();
     if (!canvas) throw std::runtime_error(name + " has a UI rectangle but no canvas above it");
     ui::Canvas& root = canvas->rootCanvas();

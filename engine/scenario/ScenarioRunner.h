@@ -64,6 +64,9 @@ class ScenarioRunner {
   // camera that shows it. Throws std::runtime_error saying why when it is not
   // on the screen.
   static Vector2 ScreenCentreOf(World& world, GameObject& object);
+  // The same for the point at `anchor` of a UI rectangle (fractions of its
+  // width and height from its bottom-left); throws for an object without one.
+  static Vector2 ScreenPointOf(World& world, GameObject& object, const std::optional<Vector2>& anchor);
 
  private:
   struct StepFailure;
@@ -71,7 +74,6 @@ class ScenarioRunner {
   void RunStep(const ScenarioStep& step, float frameStep);
   void Frames(int count, float frameStep);
   Vector2 ScreenPointOf(const ScreenTarget& target);
-  Vector2 ScreenCentreOf(GameObject& object);
   Object& Target(const Json& reference);
   void Press(const ScreenTarget& at, int button, float frameStep);
   void SetLocation(Vector2 location);

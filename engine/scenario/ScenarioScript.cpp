@@ -134,11 +134,24 @@ class StepReader {
   ScreenTarget Target(const Json& json, const std::string& path) const {
     if (json.is_array()) {
       std::vector<float> xy = Numbers(json, path, 2, 2, "a screen point [x, y]");
-      return {Vector2(xy[0], xy[1]), nullptr};
+      return {Vector2(xy[0], xy[1]), nullptr, std::nullopt, Vector2(0, 0)};
     }
     if (!json.is_object() || !json.contains("$object") || json.contains("$ref"))
       Fail(path, "expected a screen point [x, y] or a scene object {\"$object\": path}", &json);
-    return {std::nullopt, Reference(json, path)};
+    ScreenTarget target;
+    Json reference = json;
+    if (json.contains("anchor")) {
+      std::vector<float> xy = Numbers(json["anchor"], path + "/anchor", 2, 2, "an anchor [x, y] in fractions of the rectangle");
+      target.anchor = Vector2(xy[0], xy[1]);
+      reference.erase("anchor");
+    }
+    if (json.contains("offset")) {
+      std::vector<float> xy = Numbers(json["offset"], path + "/offset", 2, 2, "an offset [x, y] in units");
+      target.offset = Vector2(xy[0], xy[1]);
+      reference.erase("offset");
+    }
+    target.object = Reference(reference, path);
+    return target;
   }
 
   int Button(const Json& object, const std::string& path) const {

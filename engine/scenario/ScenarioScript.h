@@ -31,10 +31,14 @@ class ScenarioError : public std::runtime_error {
   std::string _pointer;
 };
 
-// A screen point, or the scene object whose screen centre it is.
+// A screen point, or a point of a scene object: its centre, or for a UI
+// rectangle the point at `anchor` (fractions of its width and height from its
+// bottom-left), moved by `offset` device-independent units.
 struct ScreenTarget {
   std::optional<Vector2> point;
   Json object;  // {"$object": path}, when there is no point
+  std::optional<Vector2> anchor;
+  Vector2 offset{0, 0};
 };
 
 struct ScenarioStep {

@@ -66,6 +66,9 @@ class Content : public DataObject {
   // Where a POI is on the map: x longitude, y latitude, in degrees. Its
   // marker, its proximity spot and the map's first view come from it.
   engine::Vector2 coordinates{0, 0};
+  // A game's: the POI that playing it opens (for a child, the lock gate keeps
+  // that place closed until then); none for a game that opens no place.
+  engine::Ref<Content> unlocks;
 };
 
 }  // namespace promenade

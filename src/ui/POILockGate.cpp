@@ -21,12 +21,23 @@ void ReplaceAll(std::string& text, std::string_view placeholder, const std::stri
 
 }  // namespace
 
-void POILockGate::OpenAnnouncedPOI() {
+Content* POILockGate::AnnouncedPOI() const {
   if (!_announcedPOIVariable) {
     engine::LogError("POILockGate : Announced POI Variable reference is required");
-    return;
+    return nullptr;
   }
-  OpenPOI(_announcedPOIVariable->Value().get());
+  return _announcedPOIVariable->Value().get();
+}
+
+void POILockGate::OpenAnnouncedPOI() {
+  if (Content* poi = AnnouncedPOI()) OpenPOI(poi);
+}
+
+void POILockGate::CheckAnnouncedPOI() {
+  Content* poi = AnnouncedPOI();
+  if (!poi) return;
+  if (const Content* lock = LockOf(*poi)) return Explain(*poi, *lock);
+  _onAnnouncedPOIOpen.Invoke();
 }
 
 void POILockGate::OpenPOI(Content* poi) {
@@ -78,8 +89,10 @@ REFLECT_CLASS(POILockGate, engine::Component)
     .field("_lockedView", &POILockGate::_lockedView)
     .field("_reasonText", &POILockGate::_reasonText)
     .field("_reason", &POILockGate::_reason)
+    .field("_onAnnouncedPOIOpen", &POILockGate::_onAnnouncedPOIOpen)
     .required("_announcedPOIVariable")
     .required("_currentPOIVariable")
     .required("_lockedView")
     .method("OpenAnnouncedPOI", &POILockGate::OpenAnnouncedPOI)
+    .method("CheckAnnouncedPOI", &POILockGate::CheckAnnouncedPOI)
     .method("OpenPOI", &POILockGate::OpenPOI);

@@ -1,6 +1,7 @@
 #include "src/ui/UIDragImage.h"
 
 #include "engine/reflect/Reflect.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -32,7 +33,10 @@ void UIDragImage::OnDrag(engine::ui::PointerEventData& eventData) {
   const engine::Vector2 grip = eventData.position + _offset;
   transform().SetPosition({grip.x, grip.y, 0});
   if (!_targetTransform) return;  // a scene without the target: the picture is never placed
-  if (glm::distance(transform().position(), _targetTransform->position()) < _validationDistance) Place();
+  // In device-independent units, so a finger's precision counts alike on every screen.
+  const float units = glm::distance(transform().position(), _targetTransform->position()) /
+                      engine::Screen::Of(world()).devicePixelRatio();
+  if (units < _validationDistance) Place();
 }
 
 void UIDragImage::Place() {

@@ -35,7 +35,7 @@ class UIDragImage : public engine::Component, public engine::ui::IBeginDragHandl
   void OnDrag(engine::ui::PointerEventData& eventData) override;
 
   engine::Ref<engine::ui::RectTransform> _targetTransform;
-  float _validationDistance = 10;  // world units: pixels on an overlay canvas
+  float _validationDistance = 10;  // device-independent units (pixels at 1 pixel a unit)
   bool _hideOnPlaced = false;
   Localized<std::string> _feedback;
   engine::Response<UIDragImage&> _onPlaced;

@@ -23,7 +23,10 @@ Content* WordOf(const engine::GameObject& entry) {
 
 }  // namespace
 
-void UILexiconView::Start() { Populate(); }
+// A view refilled before its first frame (opened for the first time) has its words already.
+void UILexiconView::Start() {
+  if (_words.empty()) Populate();
+}
 
 void UILexiconView::Populate() {
   for (const engine::Ref<Content>& entry : _lexicon->Entries())

@@ -6,6 +6,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "src/viewer/Pano.h"
 #include "src/viewer/PanoRenderer.h"
@@ -30,8 +31,13 @@ struct PointerTargets {
 
 // Below this a change does not count (the smallest positive float).
 constexpr float kEpsilon = std::numeric_limits<float>::denorm_min();
-// Pinch steps and inertia smaller than this, in pixels, are ignored.
-constexpr float kPixelThreshold = 2;
+// Pinch steps and inertia smaller than this, in device-independent units,
+// are ignored.
+constexpr float kUnitThreshold = 2;
+
+// Pixels per device-independent unit, so that a finger's movement means the
+// same on every screen.
+float PixelsPerUnit(engine::World& world) { return engine::Screen::Of(world).devicePixelRatio(); }
 }  // namespace
 
 MouseControl::PointerTargetQuery& MouseControl::FirstPointerTarget(engine::World& world) {
@@ -66,14 +72,15 @@ void MouseControl::Update() {
 void MouseControl::FreeStep(bool& changed) {
   engine::Input& input = engine::Input::Of(world());
   const float dt = world().deltaTime();
+  const float units = 1 / PixelsPerUnit(world());
   if (axes != Axes::Tilt) {
     const float before = _pano->pan();
-    _pano->SetPan(before + input.GetAxis("Mouse X") * sensitivityPan * dt);
+    _pano->SetPan(before + input.GetAxis("Mouse X") * units * sensitivityPan * dt);
     if (_pano->pan() != before) changed = true;
   }
   if (axes != Axes::Pan) {
     const float before = _pano->tilt();
-    _pano->SetTilt(before + input.GetAxis("Mouse Y") * sensitivityTilt * dt);
+    _pano->SetTilt(before + input.GetAxis("Mouse Y") * units * sensitivityTilt * dt);
     if (_pano->tilt() != before) changed = true;
   }
 }
@@ -147,7 +154,7 @@ bool MouseControl::PointerOverAnotherTarget() const {
 
 void MouseControl::InertiaStep(float& pan, float& tilt) {
   inertiaSpeed = glm::mix(inertiaSpeed, Vector2(0, 0), engine::Mathf::Clamp01(world().deltaTime() * inertiaLerpSpeed));
-  if (glm::length(inertiaSpeed) <= kPixelThreshold || !_panoRenderer) return;
+  if (glm::length(inertiaSpeed) <= kUnitThreshold * PixelsPerUnit(world()) || !_panoRenderer) return;
   float p, t;
   if (!_panoRenderer->GetPanTiltByScreenPosition(lastInputPosition + inertiaSpeed, p, t)) return;
   _pano->SetTilt(_pano->tilt() + (lastTilt - t));
@@ -167,7 +174,7 @@ void MouseControl::PinchStep() {
     pinchToZoomStarted = true;
     return;
   }
-  if (std::abs(d - lastTouchDistance) <= kPixelThreshold) return;
+  if (std::abs(d - lastTouchDistance) <= kUnitThreshold * PixelsPerUnit(world())) return;
   // Spreading the fingers zooms in. With fingers on one spot the ratio is
   // undefined (a field of view of 0 or infinity); that step only records.
   if (lastTouchDistance > 0 && d > 0) _pano->SetFov(_pano->fov() / (d / lastTouchDistance));

@@ -73,6 +73,27 @@ TEST_F(POILockGateTest, AChildAtALockedPlaceIsToldWhatToPlayFirstInsteadOfOpenin
   }
 }
 
+// An arrival is checked before anything of it happens: a locked place is
+// neither announced nor opened, only explained.
+TEST_F(POILockGateTest, AnArrivalAtALockedPlaceGoesNoFurtherThanTheReason) {
+  int announcements = 0;
+  gate._onAnnouncedPOIOpen.AddListener([&] { ++announcements; });
+  Content::SetCurrentAudience(Content::Audience::CHILD);
+  hallQuiz.locked = true;
+  announced.SetValue(&fountain);
+  gate.CheckAnnouncedPOI();
+  EXPECT_EQ(announcements, 0);
+  EXPECT_EQ(current.Value(), nullptr);
+  EXPECT_TRUE(lockedView.IsVisible());
+
+  stack.HideAllActiveViews();
+  announced.SetValue(&hall);
+  gate.CheckAnnouncedPOI();
+  EXPECT_EQ(announcements, 1);
+  EXPECT_EQ(current.Value(), nullptr) << "opening is the show-panorama listener's business";
+  EXPECT_FALSE(lockedView.IsVisible());
+}
+
 TEST_F(POILockGateTest, TheReasonIsWrittenInTheCurrentLanguage) {
   Content::SetCurrentAudience(Content::Audience::CHILD);
   hallQuiz.locked = true;

@@ -7,6 +7,7 @@
 #include <deque>
 #include <string>
 
+#include "engine/render/Screen.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "src/data/ContentVariable.h"
@@ -60,17 +61,19 @@ class UIDragAndDropViewTest : public ViewTest {
 };
 
 struct DistanceCase {
-  float distance;
+  float distance;  // pixels
   bool placed;
+  float pixelsPerUnit = 1;
 };
 // By its fields: gtest's default would print the bytes, padding included.
 void PrintTo(const DistanceCase& test, std::ostream* out) {
-  *out << test.distance << (test.placed ? " placed" : " not placed");
+  *out << test.distance << " px at " << test.pixelsPerUnit << " px a unit" << (test.placed ? " placed" : " not placed");
 }
 
 class UIDragImageDistanceTest : public UIDragAndDropViewTest, public ::testing::WithParamInterface<DistanceCase> {};
 
 TEST_P(UIDragImageDistanceTest, IsPlacedOnlyStrictlyWithinTheValidationDistance) {
+  engine::Screen::Of(world).SetDevicePixelRatio(GetParam().pixelsPerUnit);
   UIDragImage& picture = Picture("Blason", 300, "Le blason de la ville.");
   Step();
   const engine::Vector2 target = PositionOf(*picture._targetTransform);
@@ -81,7 +84,9 @@ TEST_P(UIDragImageDistanceTest, IsPlacedOnlyStrictlyWithinTheValidationDistance)
 }
 
 INSTANTIATE_TEST_SUITE_P(DefaultDistance, UIDragImageDistanceTest,
-                         ::testing::Values(DistanceCase{9.9f, true}, DistanceCase{10, false}));
+                         ::testing::Values(DistanceCase{9.9f, true}, DistanceCase{10, false},
+                                           // on a phone's screen: 10 units are 25 pixels
+                                           DistanceCase{24.9f, true, 2.5f}, DistanceCase{25, false, 2.5f}));
 
 TEST_F(UIDragAndDropViewTest, TheGripPointStaysUnderThePointerAndTheDepthGoesToZero) {
   UIDragImage& picture = Picture("Blason", 300, "");

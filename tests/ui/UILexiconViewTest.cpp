@@ -79,7 +79,8 @@ TEST_F(ViewTest, ARefilledLexiconFollowsTheLanguageAndMarksTheChosenWord) {
     }
     return titles;
   };
-  Step();
+  view.Refill();  // on its first opening, before its first frame
+  EXPECT_EQ(listed(), (std::vector<std::string>{"Abside*", "Nef"})) << "one set, not a second one added at its start";
   view.Refill();
   EXPECT_EQ(currentWord.Value(), &apse) << "the definition pane starts on the first word, not blank";
   EXPECT_EQ(listed(), (std::vector<std::string>{"Abside*", "Nef"})) << "one set, the first set replaced";

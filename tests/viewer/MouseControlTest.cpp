@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -109,7 +110,7 @@ TEST_F(MouseControlTest, ASecondFingerDuringADragDoesNotMakeTheViewJump) {
   EXPECT_FLOAT_EQ(pano->pan(), pan);
 }
 
-TEST_F(MouseControlTest, PinchingZoomsByTheRatioOfFingerDistancesInStepsOverTwoPixels) {
+TEST_F(MouseControlTest, PinchingZoomsByTheRatioOfFingerDistancesInStepsOverTwoUnits) {
   control->mode = MouseControl::Mode::Free;
   input.InjectPointerMove({600, 360});
   Step();
@@ -131,6 +132,10 @@ TEST_F(MouseControlTest, PinchingZoomsByTheRatioOfFingerDistancesInStepsOverTwoP
   input.InjectTouchMove(1, {900, 360});
   Step();
   EXPECT_FLOAT_EQ(pano->fov(), 20);
+  engine::Screen::Of(world).SetDevicePixelRatio(3);
+  input.InjectTouchMove(1, {905, 360});
+  Step();
+  EXPECT_FLOAT_EQ(pano->fov(), 20) << "at 3 pixels a unit, 5 px are less than 2 units";
 
   input.InjectTouchUp(1, {900, 360});
   Step();
@@ -170,19 +175,23 @@ TEST_F(MouseControlTest, FreeModesTurnByPointerMovementOnTheChosenAxes) {
     MouseControl::Mode mode;
     MouseControl::Axes axes;
     bool held;
+    float pixelsPerUnit;
     float pan, tilt;
   };
-  // 60 px right and 30 px up in one 0.02 s frame: axes 6 and 3, sensitivity 100.
+  // 60 px right and 30 px up in one 0.02 s frame: axes 6 and 3, sensitivity
+  // 100; at 2 pixels a unit, half as far in units.
   const Case cases[] = {
-      {MouseControl::Mode::Free, MouseControl::Axes::PanTilt, false, 12, 6},
-      {MouseControl::Mode::Free, MouseControl::Axes::Pan, false, 12, 0},
-      {MouseControl::Mode::Free, MouseControl::Axes::Tilt, false, 0, 6},
-      {MouseControl::Mode::LeftMouseButtonDown, MouseControl::Axes::PanTilt, false, 0, 0},
-      {MouseControl::Mode::LeftMouseButtonDown, MouseControl::Axes::PanTilt, true, 12, 6},
+      {MouseControl::Mode::Free, MouseControl::Axes::PanTilt, false, 1, 12, 6},
+      {MouseControl::Mode::Free, MouseControl::Axes::Pan, false, 1, 12, 0},
+      {MouseControl::Mode::Free, MouseControl::Axes::Tilt, false, 1, 0, 6},
+      {MouseControl::Mode::LeftMouseButtonDown, MouseControl::Axes::PanTilt, false, 1, 0, 0},
+      {MouseControl::Mode::LeftMouseButtonDown, MouseControl::Axes::PanTilt, true, 1, 12, 6},
+      {MouseControl::Mode::Free, MouseControl::Axes::PanTilt, false, 2, 6, 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << " axes " << static_cast<int>(c.axes)
-                                    << (c.held ? " held" : ""));
+                                    << (c.held ? " held" : "") << " at " << c.pixelsPerUnit << " pixels a unit");
+    engine::Screen::Of(world).SetDevicePixelRatio(c.pixelsPerUnit);
     control->mode = c.mode;
     control->axes = c.axes;
     input.InjectPointerMove({600, 300});

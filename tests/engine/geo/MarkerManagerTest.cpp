@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/Screen.h"
+
 #include <stdexcept>
 
 #include "engine/geo/Map.h"
@@ -107,6 +109,27 @@ TEST_F(MarkerManagerTest, TapOnAMarkerRaisesItsClick) {
   map->OnPointerDown(at);
   map->OnPointerUp(at);
   EXPECT_EQ(clicked, &marker);
+}
+
+// Sizes are device-independent units: on a phone's screen of 2.5 pixels a
+// unit a marker and its tap area are 2.5 times as many pixels, at once and
+// when the screen changes.
+TEST_F(MarkerManagerTest, AMarkerIsAsBigOnEveryScreen) {
+  Marker& marker = manager->Create(4.85f, 45.76f);
+  marker.SetScale(2);
+  const Vector2 at = map->ScreenPoint({4.85f, 45.76f});
+  struct Case {
+    float pixelsPerUnit;
+    float tapPixelsAway;
+    bool hit;
+  };
+  const Case cases[] = {{1, 39, true}, {1, 41, false}, {2.5f, 99, true}, {2.5f, 101, false}};
+  for (const Case& c : cases) {
+    engine::Screen::Of(world).SetDevicePixelRatio(c.pixelsPerUnit);
+    Step();
+    EXPECT_FLOAT_EQ(marker.instance()->transform().localScale().x, 2 * c.pixelsPerUnit) << c.pixelsPerUnit;
+    EXPECT_EQ(marker.HitTest(*map, at + Vector2(c.tapPixelsAway, 0)), c.hit) << c.pixelsPerUnit << " " << c.tapPixelsAway;
+  }
 }
 
 TEST_F(MarkerManagerTest, RemovingAMarkerDestroysItsSceneObject) {

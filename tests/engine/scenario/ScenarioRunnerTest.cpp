@@ -15,6 +15,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/geo/LocationService.h"
+#include "engine/geo/Map.h"
+#include "engine/geo/MarkerManager.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/reflect/Reflect.h"
@@ -226,6 +228,39 @@ TEST_F(ScenarioRunnerTest, A3DObjectsScreenCentreIsItsColliderItsMeshOrItsPositi
   world.Find("Marker")->transform().SetPosition({0, 0, -3});
   Play(R"([{"tap": {"at": {"$object": "Marker"}}}])");
   EXPECT_EQ(Lines().at(0)["error"], "\"Marker\" is behind the camera");
+}
+
+// Points inside a rectangle and offsets in units land on the same part of the
+// screen at any size and pixel ratio.
+TEST_F(ScenarioRunnerTest, APointOfARectangleIsAtItsAnchorMovedByUnits) {
+  for (const char* screen : {R"({"size": [320, 240], "dpr": 1})", R"({"size": [200, 300], "dpr": 2.5})"}) {
+    Play(std::string(R"([{"screen": )") + screen + "}]");
+    const auto corners = world.Find("Canvas/Visit")->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+    const float ratio = engine::Screen::Of(world).devicePixelRatio();
+    Play(R"([{"pointerMove": {"at": {"$object": "Canvas/Visit", "anchor": [0.25, 1], "offset": [4, -2]}}}])");
+    engine::Vector2 at = engine::Input::Of(world).mousePosition();
+    EXPECT_NEAR(at.x, corners[0].x + 0.25f * (corners[2].x - corners[0].x) + 4 * ratio, 0.01) << screen;
+    EXPECT_NEAR(at.y, corners[2].y - 2 * ratio, 0.01) << screen;
+  }
+  out.str("");
+  auto result = Play(R"([{"tap": {"at": {"$object": "Statue", "anchor": [0, 0]}}}])");
+  EXPECT_EQ(result.failures, 1u);
+  EXPECT_EQ(Lines().at(0)["error"], "\"Statue\" has no UI rectangle for an anchor to be in");
+}
+
+TEST_F(ScenarioRunnerTest, AMapMarkersPointIsWhereTheMapShowsIt) {
+  engine::GameObject& mapObject = *world.Find("Map");
+  auto& map = mapObject.AddComponent<engine::geo::Map>();
+  auto& markers = mapObject.AddComponent<engine::geo::MarkerManager>();
+  map.SetViewport({0, 0, kWidth, kHeight});
+  map.SetCentre({5.55, 46.9});
+  map.SetZoom(16);
+  markers.Create(5.551f, 46.9005f).instance()->SetName("Bridge");
+  Play(R"([{"pointerMove": {"at": {"$object": "Map/Bridge"}}}])");
+  const engine::Vector2 shown = map.ScreenPoint({5.551f, 46.9005f});
+  EXPECT_NEAR(engine::Input::Of(world).mousePosition().x, shown.x, 0.01);
+  EXPECT_NEAR(engine::Input::Of(world).mousePosition().y, shown.y, 0.01);
+  EXPECT_GT(shown.x, kWidth / 2) << "east of the centre";
 }
 
 TEST_F(ScenarioRunnerTest, FieldsAndMethodsThroughTheRegistry) {

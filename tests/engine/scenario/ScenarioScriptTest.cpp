@@ -50,6 +50,10 @@ TEST(ScenarioScriptTest, MalformedScriptsNameTheStepAndThePath) {
        "step 1: /steps/1/tap/at: expected a screen point [x, y], found a list"},
       {R"({"steps": [{"tap": {"at": {"$ref": "poi-1"}}}]})",
        "step 0: /steps/0/tap/at: expected a screen point [x, y] or a scene object {\"$object\": path}, found an object"},
+      {R"({"steps": [{"tap": {"at": {"$object": "Canvas/Visit", "anchor": [0.5]}}}]})",
+       "step 0: /steps/0/tap/at/anchor: expected an anchor [x, y] in fractions of the rectangle, found a list"},
+      {R"({"steps": [{"tap": {"at": {"$object": "Canvas/Visit", "ofset": [1, 2]}}}]})",
+       "step 0: /steps/0/tap/at: expected a reference {\"$object\": path} (with \"$component\": class) or {\"$ref\": id}, found an object"},
       {R"({"steps": [{"tap": {"at": [1, 2], "buton": 1}}]})", "step 0: /steps/0/tap/buton: unknown key \"buton\"; expected at, button"},
       {R"({"steps": [{"tap": {"at": [1, 2], "button": 3}}]})",
        "step 0: /steps/0/tap/button: expected 0 (primary), 1 (secondary) or 2 (middle), found the number 3"},
@@ -104,7 +108,7 @@ TEST(ScenarioScriptTest, StepsReadAsWritten) {
       {"label": "start"},
       {"seconds": 1},
       {"label": "press", "tap": {"at": {"$object": "Canvas/Visit"}, "button": 1}},
-      {"drag": {"from": [0, 0], "to": [10, 0]}},
+      {"drag": {"from": [0, 0], "to": {"$object": "Canvas/Slider", "anchor": [0.25, 0.5], "offset": [0, -8]}}},
       {"gyroscope": [0, 0, 0, 1]},
       {"expectLog": {"prefix": "Tour", "level": "warning"}},
       {"screen": {"size": [412, 915], "dpr": 2.625, "safeArea": [24, 0, 16, 0]}},
@@ -122,6 +126,10 @@ TEST(ScenarioScriptTest, StepsReadAsWritten) {
   EXPECT_FALSE(script.steps[2].at.point);
   EXPECT_EQ(script.steps[2].at.object, Json::parse(R"({"$object": "Canvas/Visit"})"));
   EXPECT_EQ(script.steps[3].frames, 10);  // the default number of moves
+  EXPECT_EQ(script.steps[3].to.object, Json::parse(R"({"$object": "Canvas/Slider"})"));
+  EXPECT_EQ(script.steps[3].to.anchor, engine::Vector2(0.25f, 0.5f));
+  EXPECT_EQ(script.steps[3].to.offset, engine::Vector2(0, -8));
+  EXPECT_FALSE(script.steps[2].at.anchor);
   EXPECT_EQ(script.steps[4].kind, Kind::Gyroscope);
   EXPECT_TRUE(script.steps[5].prefix);
   EXPECT_EQ(script.steps[5].level, engine::LogLevel::Warning);

@@ -1,4 +1,5 @@
 #include "engine/ui/SafeArea.h"
+#include "engine/ui/SafeAnchors.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,26 @@ TEST_F(SafeAreaTest, WithinAParentThatCoversPartOfTheScreenItKeepsToTheirOverlap
   ExpectOnScreen(safe, engine::Rect{300, 400, 200, 150});
   screen.SetSafeAreaInsets({0, 0, 0, 0});
   ExpectOnScreen(safe, engine::Rect{300, 400, 200, 200});
+}
+
+// A side sheet pinned to the right edge keeps its width and its slide, which
+// hides it wholly beyond that edge, and keeps clear of a notch at the top.
+TEST_F(SafeAreaTest, SafeAnchorsMapAPanelsStretchedAnchorsIntoTheSafeAreaAndKeepItsOffsets) {
+  auto& panel = Rect("Panel", {0, 0}, {200, -100});
+  panel.SetAnchorMin({1, 0});
+  panel.SetAnchorMax({1, 1});
+  panel.SetPivot({1, 0.5f});
+  panel.SetAnchoredPosition({0, 0});
+  panel.gameObject().AddComponent<engine::ui::SafeAnchors>();
+  LayOut();
+  ExpectOnScreen(panel, engine::Rect{600, 50, 200, 500});
+  screen.SetSafeAreaInsets({30, 40, 0, 0});
+  ExpectOnScreen(panel, engine::Rect{600, 50, 200, 470});
+  panel.SetAnchoredPosition({200, 0});  // slid out of view
+  LayOut();
+  ExpectOnScreen(panel, engine::Rect{800, 50, 200, 470});
+  screen.SetSafeAreaInsets({});
+  ExpectOnScreen(panel, engine::Rect{800, 50, 200, 500});
 }
 
 }  // namespace
