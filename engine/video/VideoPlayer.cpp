@@ -21,13 +21,15 @@ REFLECT_CLASS(VideoPlayer, engine::Component)
     .getter("isPrepared", &VideoPlayer::isPrepared)
     .getter("time", &VideoPlayer::time)
     .getter("length", &VideoPlayer::length)
+    .method("Open", &VideoPlayer::SetClip)
     .method("Play", &VideoPlayer::Play)
     .method("Resume", &VideoPlayer::Resume)
     .method("Pause", &VideoPlayer::Pause)
     .method("TogglePause", &VideoPlayer::TogglePause)
     .method("Stop", &VideoPlayer::Stop)
     .method("Seek", &VideoPlayer::Seek)
-    .method("SeekFraction", &VideoPlayer::SeekFraction);
+    .method("SeekFraction", &VideoPlayer::SeekFraction)
+    .method("Close", &VideoPlayer::Close);
 
 namespace engine {
 
@@ -43,7 +45,6 @@ void VideoPlayer::SetClip(Ref<VideoClip> clip) {
 void VideoPlayer::Play(Ref<VideoClip> clip) {
   if (!clip) {
     Close();
-    _clip = {};
     return Fail("VideoPlayer : No video to play on \"" + gameObject().name() + "\"");
   }
   if (clip != _clip || !_stream) SetClip(std::move(clip));
@@ -116,6 +117,7 @@ void VideoPlayer::Open() {
 }
 
 void VideoPlayer::Close() {
+  _clip = {};
   _stream.reset();
   _playing = false;
   _atEnd = false;

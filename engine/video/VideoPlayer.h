@@ -8,9 +8,9 @@
 // _onEnded, or starts over when it loops. A clip that cannot be opened is
 // reported, runs _onError, and leaves the player empty.
 //
-// Responses drive it: "Play" takes the clip to play (a content variable's
-// AttachedVideo, read when the response runs), "Resume", "Pause",
-// "TogglePause", "Stop", "Seek" (seconds), "SeekFraction" (0 to 1).
+// Responses drive it: "Open" takes the clip to show (a content variable's
+// AttachedVideo, read when the response runs), "Play" the clip to play, "Resume", "Pause",
+// "TogglePause", "Stop", "Seek" (seconds), "SeekFraction" (0 to 1), "Close".
 #include <memory>
 #include <string>
 
@@ -33,6 +33,8 @@ class VideoPlayer : public Component {
   const Ref<VideoClip>& clip() const { return _clip; }
   // Opens the clip (none closes the one open) and shows its first picture.
   void SetClip(Ref<VideoClip> clip);
+  // Lets go of the clip open.
+  void Close();
   // Opens the clip unless it is the one open, then plays from where it stands.
   void Play(Ref<VideoClip> clip);
   // Plays the clip open: from where it stands, or from the start after the end.
@@ -73,7 +75,6 @@ class VideoPlayer : public Component {
 
  private:
   void Open();
-  void Close();
   void Fail(const std::string& message);
   void Advance();
   void ReachEnd();

@@ -30,14 +30,6 @@ void UIFullscreenPicture::ShowSprite(Sprite* sprite) {
   _zoom = 1;
   _pan = {0, 0};
   Apply();
-  Show();
-}
-
-void UIFullscreenPicture::Close() {
-  Hide();
-  _zoom = 1;
-  _pan = {0, 0};
-  Apply();
 }
 
 engine::Vector2 UIFullscreenPicture::LocalPoint(engine::Vector2 screenPoint) const {
@@ -113,5 +105,4 @@ REFLECT_CLASS(UIFullscreenPicture, promenade::UIView)
     .field("maxZoom", &UIFullscreenPicture::maxZoom)
     .field("doubleTapZoom", &UIFullscreenPicture::doubleTapZoom)
     .getter("zoom", &UIFullscreenPicture::zoom)
-    .method("ShowSprite", &UIFullscreenPicture::ShowSprite)
-    .method("Close", &UIFullscreenPicture::Close);
+    .method("ShowSprite", &UIFullscreenPicture::ShowSprite);

@@ -24,10 +24,8 @@ class UIFullscreenPicture : public UIView,
                             public engine::ui::IDragHandler,
                             public engine::ui::IScrollHandler {
  public:
-  // Puts the sprite on the picture at zoom 1 and shows the view; none only logs.
+  // Puts the sprite on the picture at zoom 1; none only logs.
   void ShowSprite(Sprite* sprite);
-  // Hides the view; the next picture opens at zoom 1.
-  void Close();
 
   float zoom() const { return _zoom; }
   // Zooms to `zoom` (clamped to 1 to maxZoom) keeping the picture's point

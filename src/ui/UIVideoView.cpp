@@ -20,11 +20,6 @@ std::string Clock(float seconds) {
 
 std::string UIVideoView::TimeText(float time, float length) { return Clock(time) + " / " + Clock(length); }
 
-void UIVideoView::Close() {
-  if (engine::VideoPlayer* player = _player.get()) player->SetClip({});
-  Hide();
-}
-
 void UIVideoView::SeekFraction(float fraction) {
   if (engine::VideoPlayer* player = _player.get()) player->SeekFraction(fraction);
 }
@@ -48,5 +43,4 @@ REFLECT_CLASS(UIVideoView, promenade::UIView)
     .field("_timeText", &UIVideoView::_timeText)
     .field("_pauseMark", &UIVideoView::_pauseMark)
     .field("_playMark", &UIVideoView::_playMark)
-    .method("Close", &UIVideoView::Close)
     .method("SeekFraction", &UIVideoView::SeekFraction);

@@ -1,10 +1,11 @@
 #pragma once
 // The video screen: the engine's video player full screen, a play/pause
-// button, a seek bar and the time ("0:02 / 0:08"). Responses open it (Show,
-// then the player's Play with the current video content's AttachedVideo) and
-// close it (Close, also from the player's error response, so a clip that
-// cannot play leaves the screen at once). The seek bar follows the player
-// every frame without seeking; a move of the visitor's seeks.
+// button, a seek bar and the time ("0:02 / 0:08"). Responses open it (the
+// view stack's ShowView, then the player's Play with the current video
+// content's AttachedVideo) and close it (HideView, also from the player's
+// error response, so a clip that cannot play leaves the screen at once; the
+// view's after-hide response closes the player). The seek bar follows the
+// player every frame without seeking; a move of the visitor's seeks.
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -25,8 +26,6 @@ namespace promenade {
 
 class UIVideoView : public UIView {
  public:
-  // Stops the player, lets go of its clip and hides the screen.
-  void Close();
   // The seek bar's value-changed response (0 to 1).
   void SeekFraction(float fraction);
 

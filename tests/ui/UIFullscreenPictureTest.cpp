@@ -1,6 +1,6 @@
-// The full-screen picture: opened at zoom 1 by a response, zoomed by a double
-// tap, the wheel or two fingers about the point they touch, moved while
-// zoomed but never off the screen's edges, closed and opened afresh.
+// The full-screen picture: given its picture at zoom 1 by a response, zoomed
+// by a double tap, the wheel or two fingers about the point they touch, moved
+// while zoomed but never off the screen's edges, the next picture afresh.
 #include "src/ui/UIFullscreenPicture.h"
 
 #include <gtest/gtest.h>
@@ -39,8 +39,8 @@ class UIFullscreenPictureTest : public testing::ViewTest {
 
 TEST_F(UIFullscreenPictureTest, DoubleTapWheelAndPinchZoomAboutThePointTouched) {
   view.ShowSprite(&engraving);
+  view.Show();
   Step(2);
-  EXPECT_TRUE(view.IsVisible());
   EXPECT_EQ(view._picture->sprite.get(), &engraving);
   EXPECT_TRUE(view._picture->preserveAspect);
 
@@ -75,8 +75,9 @@ TEST_F(UIFullscreenPictureTest, DoubleTapWheelAndPinchZoomAboutThePointTouched) 
   Step();
 }
 
-TEST_F(UIFullscreenPictureTest, ADragMovesTheZoomedPictureUpToItsEdgesAndCloseOpensTheNextAfresh) {
+TEST_F(UIFullscreenPictureTest, ADragMovesTheZoomedPictureUpToItsEdgesAndTheNextPictureOpensAfresh) {
   view.ShowSprite(&engraving);
+  view.Show();
   Step(2);
   Wheel({400, 300}, 4);  // 1.25^4: about 2.44
   const float zoom = view.zoom();
@@ -94,17 +95,13 @@ TEST_F(UIFullscreenPictureTest, ADragMovesTheZoomedPictureUpToItsEdgesAndCloseOp
   Step();
   EXPECT_NEAR(pan().x, 800 * (zoom - 1) / 2, 1e-3) << "the left edge stops at the screen's";
 
-  view.Close();
-  Step();
-  EXPECT_FALSE(view.IsVisible());
   view.ShowSprite(&engraving);
   EXPECT_EQ(view.zoom(), 1);
   EXPECT_EQ(pan(), Vector2(0, 0));
 
   log.Clear();
-  view.Close();
   view.ShowSprite(nullptr);
-  EXPECT_FALSE(view.IsVisible());
+  EXPECT_EQ(view._picture->sprite.get(), &engraving);
   EXPECT_EQ(log.Lines(engine::LogLevel::Error), std::vector<std::string>{"UIFullscreenPicture : No picture to show on \"Picture\""});
 }
 
