@@ -89,7 +89,7 @@ VideoFile::VideoFile(const std::filesystem::path& path, Track track) : _name(pat
   av_log_set_level(AV_LOG_QUIET);  // the reasons reach the log through our messages
   if (int code = avformat_open_input(&_format, path.c_str(), nullptr, nullptr); code < 0)
     Fail("not a video file (" + ErrorText(code) + ")");
-  Open(track);
+  OpenOrFree(track);
 }
 
 VideoFile::VideoFile(std::span<const std::uint8_t> bytes, const std::string& name, Track track)
@@ -102,13 +102,28 @@ VideoFile::VideoFile(std::span<const std::uint8_t> bytes, const std::string& nam
   _format = avformat_alloc_context();
   _format->pb = _io;
   _format->flags |= AVFMT_FLAG_CUSTOM_IO;
-  if (int code = avformat_open_input(&_format, nullptr, nullptr, nullptr); code < 0)
+  if (int code = avformat_open_input(&_format, nullptr, nullptr, nullptr); code < 0) {
+    Free();  // the failed open freed the format context, not our I/O
     Fail("not a video file (" + ErrorText(code) + ")");
-  Open(track);
+  }
+  OpenOrFree(track);
 }
 
-VideoFile::~VideoFile() {
+// A constructor that throws runs no destructor: what was opened goes here.
+void VideoFile::OpenOrFree(Track track) {
+  try {
+    Open(track);
+  } catch (...) {
+    Free();
+    throw;
+  }
+}
+
+VideoFile::~VideoFile() { Free(); }
+
+void VideoFile::Free() {
   sws_freeContext(_scaler);
+  _scaler = nullptr;
   swr_free(&_resampler);
   av_packet_free(&_packet);
   av_frame_free(&_frame);

@@ -86,6 +86,8 @@ class VideoFile {
   struct MemorySource;
 
   void Open(Track track);
+  void OpenOrFree(Track track);
+  void Free();
   void OpenDecoder(int stream);
   // Sends packets of the track until the decoder gives a frame into _frame.
   bool Receive();
