@@ -147,6 +147,8 @@ void VideoPlayer::Advance() {
   // A picture sought while paused comes at once, as the poster does.
   const bool more = _stream->ShowPicture(pastLength ? length : _time, exact || !_shownSinceSeek);
   _shownSinceSeek = true;
+  if (std::string failure = _stream->failure(); !failure.empty())
+    return Fail("VideoPlayer : Cannot play \"" + _clip->path() + "\": " + failure);
   if (_playing && (pastLength || !more)) ReachEnd();
 }
 

@@ -2,7 +2,11 @@
 // The platform's half of the video player: one opened clip, its pictures in
 // textures and its sound. The desktop decodes with FFmpeg on a worker and
 // plays the sound through the World's mixer (VideoStream.cpp); the browser
-// lets its own video element do both (VideoStream.web.cpp).
+// lets its own video element do both (VideoStream.web.cpp), which keeps
+// FFmpeg out of the wasm: the web build plays what the browser plays (MP4
+// with H.264 and AAC everywhere, WebM in Chromium, Firefox and recent Safari,
+// Ogg Theora in Firefox only), on the element's own clock, so its pictures do
+// not follow a scenario's frame time.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -41,6 +45,9 @@ class VideoStream {
   bool ShowPicture(double time, bool wait);
   // A picture has been shown since the stream opened.
   bool hasPicture() const;
+  // Why the clip stopped playing part way (damaged data; on the web, what
+  // the browser's video element reports once it has tried), or empty.
+  std::string failure() const;
 
   // What a video image draws with, and the texture it hands the material as "_MainTex".
   Material& material();
