@@ -7,6 +7,7 @@
 
 #include "app/ValidateCommand.h"
 #include "engine/render/ImageCodec.h"
+#include "tests/app/CommandRunner.h"
 #include "tests/support/TourFolder.h"
 
 namespace {
@@ -123,6 +124,28 @@ TEST(ValidateCommand, PicturesAreDecodedAndGeoJSONFilesParsed) {
   EXPECT_NE(result.out.find("media/cut.jpg: cannot be loaded: damaged JPEG: "), std::string::npos) << result.out;
   EXPECT_EQ(result.out.find("whole.jpg"), std::string::npos) << result.out;
   EXPECT_TRUE(result.out.ends_with(": 2 problems\n")) << result.out;
+}
+
+TEST(ValidateCommand, VideosAreOpenedAsThePlayerOpensThemAndTheoraIsAWarningForBrowsers) {
+  const std::filesystem::path clips = std::filesystem::path(PROMENADE_SOURCE_DIR) / "tests/fixtures/video";
+  TourFolder tour;
+  tour.Write("tour.json", R"({"name": "Films", "startScene": "scenes/main.json"})");
+  tour.Write("scenes/main.json", R"({"objects": []})");
+  std::string contents = "[";
+  for (const char* file : {"redblue.mp4", "redblue.webm", "redblue.ogv", "mpeg4.mp4", "notvideo.mp4"}) {
+    tour.Write(std::string("media/") + file, promenade::testing::ReadText(clips / file));
+    contents += std::string(contents.size() > 1 ? "," : "") + R"({"$class": "Content", "$id": ")" + file +
+                R"(", "type": "VIDEO", "_localizedAsset": {"FRENCH": {"$file": "media/)" + file + R"("}}})";
+  }
+  tour.Write("assets/videos.json", contents + "]");
+  Output result = Validate(tour.path());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out,
+            "warning: media/redblue.ogv: Ogg Theora plays in the desktop app and in Firefox, not in Chromium or Safari: "
+            "for phones, give the video as MP4 (H.264, AAC) or WebM (VP9, Opus)\n"
+            "media/mpeg4.mp4: cannot be played: its pictures are mpeg4, which tours do not use (H.264, VP8, VP9 or Theora)\n"
+            "media/notvideo.mp4: cannot be played: not a video file (Invalid data found when processing input)\n"
+            "tour \"Films\": 5 data assets, 5 media, 1 scene, 0 objects, 0 components: 2 problems\n");
 }
 
 TEST(ValidateCommand, AFolderWithoutATourCannotBeChecked) {
