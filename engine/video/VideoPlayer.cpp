@@ -91,7 +91,7 @@ void VideoPlayer::SetVolume(float volume) {
   if (_stream) _stream->SetVolume(_volume);
 }
 
-Material* VideoPlayer::material() const { return _stream && _stream->hasPicture() ? &_stream->material() : nullptr; }
+Material* VideoPlayer::material() const { return _stream && _stream->hasPicture() ? _stream->material() : nullptr; }
 Texture* VideoPlayer::texture() const { return _stream && _stream->hasPicture() ? _stream->mainTexture() : nullptr; }
 
 void VideoPlayer::Open() {

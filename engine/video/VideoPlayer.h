@@ -61,7 +61,8 @@ class VideoPlayer : public Component {
   float volume() const { return _volume; }
   void SetVolume(float volume);
 
-  // For the video image: what it draws with; null until a picture is shown.
+  // For the video image: what it draws with (none until a picture is shown,
+  // and on the web, where the UI's own shader draws the element's picture).
   Material* material() const;
   Texture* texture() const;
 

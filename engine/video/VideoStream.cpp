@@ -147,7 +147,7 @@ bool VideoStream::ShowPicture(double time, bool wait) {
 bool VideoStream::hasPicture() const { return _impl->shown; }
 std::string VideoStream::failure() const { return _impl->decoder.error(); }
 
-Material& VideoStream::material() { return _impl->material; }
+Material* VideoStream::material() { return &_impl->material; }
 Texture* VideoStream::mainTexture() { return &_impl->planes[0]; }
 
 }  // namespace engine

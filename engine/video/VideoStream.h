@@ -49,8 +49,9 @@ class VideoStream {
   // the browser's video element reports once it has tried), or empty.
   std::string failure() const;
 
-  // What a video image draws with, and the texture it hands the material as "_MainTex".
-  Material& material();
+  // What a video image draws with (none: the UI's own shader), and the
+  // texture it hands the material as "_MainTex".
+  Material* material();
   Texture* mainTexture();
 
  private:

@@ -1,7 +1,7 @@
 // The browser's video player: an HTML video element plays the clip, from the
 // tour file's bytes in the page's file system (a blob URL, so it plays
 // offline), with its own sound and clock; each frame the picture it shows is
-// copied into an RGBA texture. A clip the browser cannot play is reported
+// copied into an RGBA texture, which the UI draws as any picture. A clip the browser cannot play is reported
 // once its element has tried.
 #include "engine/video/VideoStream.h"
 
@@ -9,9 +9,6 @@
 
 #include "engine/render/Gl.h"
 #include "engine/render/GlTexture.h"
-#include "engine/render/Material.h"
-#include "engine/render/ShaderLibrary.h"
-#include "engine/scene/GameObject.h"
 
 namespace {
 
@@ -64,35 +61,14 @@ EM_JS(double, promenade_video_query, (int handle, int what), {
 EM_JS(int, promenade_video_failure, (int handle, char* out, int size), {
   return stringToUTF8(Module.promenadeVideos[handle].failure, out, size);
 });
-// Copies the element's picture into the bound 2D texture.
+// Copies the element's picture into the bound 2D texture, bottom row first
+// as the engine's textures are, so the UI's own shader draws it.
 EM_JS(void, promenade_video_upload, (int handle), {
+  GLctx.pixelStorei(GLctx.UNPACK_FLIP_Y_WEBGL, true);
   GLctx.texImage2D(GLctx.TEXTURE_2D, 0, GLctx.RGBA, GLctx.RGBA, GLctx.UNSIGNED_BYTE, Module.promenadeVideos[handle].video);
+  GLctx.pixelStorei(GLctx.UNPACK_FLIP_Y_WEBGL, false);
 });
 // clang-format on
-
-constexpr const char* kElementFragment = R"(#version 300 es
-precision mediump float;
-uniform sampler2D _MainTex;
-uniform vec4 _Color;
-in vec2 uv;
-out vec4 fragColor;
-void main() {
-  fragColor = vec4(texture(_MainTex, vec2(uv.x, 1.0 - uv.y)).rgb, 1.0) * _Color;
-}
-)";
-
-engine::Shader& ElementShader(engine::World& world) {
-  constexpr const char* kName = "Video/Element";
-  engine::ShaderLibrary& library = engine::ShaderLibrary::Of(world);
-  if (engine::Shader* found = library.Find(kName)) return *found;
-  using Type = engine::ShaderPropertyType;
-  return library.Register({kName,
-                           engine::kTexturedVertexShader,
-                           kElementFragment,
-                           {{"_MainTex", Type::Texture2D}, {"_Color", Type::Color}},
-                           engine::CullMode::Off,
-                           true});
-}
 
 const char* MimeType(const std::filesystem::path& file) {
   const std::string extension = file.extension().string();
@@ -134,21 +110,16 @@ class ElementTexture : public engine::Texture {
 namespace engine {
 
 struct VideoStream::Impl {
-  Impl(GameObject& owner, const std::filesystem::path& file)
-      : handle(promenade_video_open(file.c_str(), MimeType(file))), picture(handle), material(&ElementShader(owner.world())) {
-    material.SetMainTexture(&picture);
-  }
+  Impl(const std::filesystem::path& file) : handle(promenade_video_open(file.c_str(), MimeType(file))), picture(handle) {}
   ~Impl() { promenade_video_close(handle); }
 
   int handle;
   ElementTexture picture;
-  Material material;
   mutable VideoInfo info;
   std::string silence;
 };
 
-VideoStream::VideoStream(GameObject& owner, const std::filesystem::path& file)
-    : _impl(std::make_unique<Impl>(owner, file)) {}
+VideoStream::VideoStream(GameObject&, const std::filesystem::path& file) : _impl(std::make_unique<Impl>(file)) {}
 
 VideoStream::~VideoStream() = default;
 
@@ -181,7 +152,7 @@ std::string VideoStream::failure() const {
   return text;
 }
 
-Material& VideoStream::material() { return _impl->material; }
+Material* VideoStream::material() { return nullptr; }
 Texture* VideoStream::mainTexture() { return &_impl->picture; }
 
 }  // namespace engine
