@@ -9,6 +9,7 @@
 
 #include "engine/render/Gl.h"
 #include "engine/render/GlTexture.h"
+#include "engine/render/Texture.h"
 
 namespace {
 
