@@ -69,13 +69,13 @@ TEST(StandardApp, AVideoThatCannotPlayClosesItsScreenAndTheNextOnePlays) {
     {"call": {"target": {"$ref": "current-video"}, "method": "SetValue", "arg": {"$ref": "video-clip"}}},
     {"seconds": 0.5},
     {"expect": {"target": {"$object": "Canvas/VideoView", "$component": "CanvasGroup"}, "field": "alpha", "equals": 1.0}},
-    {"expect": {"target": {"$object": "Canvas/VideoView/Screen", "$component": "VideoPlayer"}, "field": "isPrepared", "equals": true}},
-    {"tap": {"at": {"$object": "Canvas/VideoView/Controls/PlayPause"}}},
+    {"expect": {"target": {"$object": "Canvas/VideoView/Safe/Screen", "$component": "VideoPlayer"}, "field": "isPrepared", "equals": true}},
+    {"tap": {"at": {"$object": "Canvas/VideoView/Safe/Controls/PlayPause"}}},
     {"seconds": 1.5},
-    {"expect": {"target": {"$object": "Canvas/VideoView/Screen", "$component": "VideoPlayer"}, "field": "time", "equals": 1.5, "tolerance": 0.05}},
-    {"tap": {"at": {"$object": "Canvas/VideoView/Controls/Close"}}},
+    {"expect": {"target": {"$object": "Canvas/VideoView/Safe/Screen", "$component": "VideoPlayer"}, "field": "time", "equals": 1.5, "tolerance": 0.05}},
+    {"tap": {"at": {"$object": "Canvas/VideoView/Safe/Controls/Close"}}},
     {"seconds": 0.5},
-    {"expect": {"target": {"$object": "Canvas/VideoView/Screen", "$component": "VideoPlayer"}, "field": "isPrepared", "equals": false}}
+    {"expect": {"target": {"$object": "Canvas/VideoView/Safe/Screen", "$component": "VideoPlayer"}, "field": "isPrepared", "equals": false}}
   ]})json");
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
