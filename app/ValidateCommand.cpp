@@ -15,11 +15,13 @@
 #include "app/EventCycles.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/assets/VideoClip.h"
 #include "engine/geo/Track.h"
 #include "engine/reflect/JsonDocument.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/scenario/ScenarioScript.h"
 #include "engine/scene/World.h"
+#include "engine/video/VideoFile.h"
 
 namespace promenade {
 
@@ -72,9 +74,25 @@ bool HasExtension(const std::string& path, std::initializer_list<std::string_vie
 // would show with grey parts) without a full picture's memory; GeoJSON files
 // must parse. A picture is checked once, though a sprite and its texture
 // both name it.
+// A video is opened as the player opens it. One the browser's video element
+// may not play (Ogg Theora: Chromium and Safari dropped it) is only a warning:
+// the desktop app plays it.
+void CheckVideo(const std::filesystem::path& file, const std::string& path, engine::Problems& problems,
+                engine::Problems& warnings) {
+  try {
+    const engine::VideoFile video(file, engine::VideoFile::Track::Picture);
+    if (video.info().videoCodec == "theora")
+      warnings.push_back({path, 0, "", "Ogg Theora plays in the desktop app and in Firefox, not in Chromium or Safari: "
+                                       "for phones, give the video as MP4 (H.264, AAC) or WebM (VP9, Opus)"});
+  } catch (const engine::VideoError& error) {
+    problems.push_back({path, 0, "", "cannot be played: " + error.reason()});
+  }
+}
+
 void CheckMedium(const engine::AssetStore& store, engine::Media& media, std::set<std::string>& pictures,
-                 engine::Problems& problems) {
+                 engine::Problems& problems, engine::Problems& warnings) {
   const std::filesystem::path file = store.folder() / media.path();
+  if (dynamic_cast<engine::VideoClip*>(&media)) return CheckVideo(file, media.path(), problems, warnings);
   if (HasExtension(media.path(), {".png", ".jpg", ".jpeg"})) {
     if (!pictures.insert(media.path()).second) return;
     std::string fault;
@@ -122,7 +140,9 @@ int RunValidate(const std::filesystem::path& tourFolder, std::ostream& out, std:
   for (engine::Problem& missed : CheckContent(store, scenes)) extra.push_back(std::move(missed));
   // Media decode only when used; checking a tour decodes each one once.
   std::set<std::string> pictures;
-  for (engine::Media* media : store.media()) CheckMedium(store, *media, pictures, extra);
+  engine::Problems warnings;
+  for (engine::Media* media : store.media()) CheckMedium(store, *media, pictures, extra, warnings);
+  for (const engine::Problem& warning : warnings) out << "warning: " << warning.ToString() << "\n";
 
   CheckDemo(store, extra);
   engine::Problems problems = store.problems();

@@ -32,6 +32,14 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels,
   SetName(std::move(name));
 }
 
+AudioClip::AudioClip(std::string name, const std::filesystem::path& file,
+                     std::function<std::unique_ptr<SampleReader>()> open) {
+  const std::unique_ptr<SampleReader> header = open();
+  _data = std::make_shared<ClipData>(file, header->frames(), header->channels(), header->rate(), std::move(open));
+  SetName(std::move(name));
+  SetSource(file.generic_string(), file);
+}
+
 AudioClip::~AudioClip() = default;
 
 float AudioClip::length() const { return static_cast<float>(static_cast<double>(samples()) / frequency()); }

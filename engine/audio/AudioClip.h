@@ -6,6 +6,7 @@
 // chunk when it is longer than AudioSettings::streamAboveSeconds.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 namespace engine {
 
 class ClipData;
+class SampleReader;
 
 enum class AudioDataLoadState { Unloaded, Loading, Loaded, Failed };
 
@@ -28,6 +30,10 @@ class AudioClip : public Media {
   // a channel count below 1, a frequency below 1, or a sample count that is
   // not a whole number of frames.
   AudioClip(std::string name, std::vector<float> samples, int channels, int frequency);
+  // Samples read through readers that `open` makes (the sound track of a
+  // video), streamed or decoded whole as a file clip's. Opens one reader at
+  // once for the format and length; what it throws goes to the caller.
+  AudioClip(std::string name, const std::filesystem::path& file, std::function<std::unique_ptr<SampleReader>()> open);
   ~AudioClip() override;
 
   // Seconds.

@@ -11,14 +11,15 @@ namespace {
 std::int64_t ChunksFor(std::int64_t frames) { return (frames + ClipData::kChunkFrames - 1) / ClipData::kChunkFrames; }
 }  // namespace
 
-ClipData::ClipData(std::filesystem::path path, std::int64_t frames, int channels, int rate)
+ClipData::ClipData(std::filesystem::path path, std::int64_t frames, int channels, int rate, ReaderOpener open)
     : _path(std::move(path)),
       _fileBacked(true),
       _channels(channels),
       _rate(rate),
       _frames(frames),
       _slots(ChunksFor(frames)),
-      _state(AudioDataLoadState::Unloaded) {}
+      _state(AudioDataLoadState::Unloaded),
+      _open(std::move(open)) {}
 
 ClipData::ClipData(std::vector<float> interleaved, int channels, int rate)
     : _fileBacked(false),
@@ -179,7 +180,7 @@ void ClipData::Decode(std::int64_t first, std::int64_t count, std::uint64_t gene
 
 std::shared_ptr<AudioChunk> ClipData::ReadChunk(std::int64_t index) {
   if (!_reader) {
-    _reader = std::make_unique<SoundFile>(_path);
+    _reader = _open ? _open() : std::make_unique<SoundFile>(_path);
     if (_reader->channels() != _channels || _reader->rate() != _rate)
       throw std::runtime_error("AudioClip : Cannot decode \"" + _path.string() + "\": the file changed since it was opened");
   }

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -17,7 +18,7 @@
 namespace engine {
 
 class AudioDecoder;
-class SoundFile;
+class SampleReader;
 
 struct AudioChunk {
   std::vector<float> samples;  // interleaved by channel
@@ -29,8 +30,12 @@ class ClipData : public std::enable_shared_from_this<ClipData> {
   static constexpr std::int64_t kChunkFrames = 1 << 15;
   static constexpr std::size_t kStreamedChunksKept = 4;
 
-  // A file's samples, nothing decoded yet; the header gave the format.
-  ClipData(std::filesystem::path path, std::int64_t frames, int channels, int rate);
+  // Opens the file's samples for reading; called on the decode thread.
+  using ReaderOpener = std::function<std::unique_ptr<SampleReader>()>;
+
+  // A file's samples, nothing decoded yet; the header gave the format. They are
+  // read from the file as a sound file, or through `open` when given.
+  ClipData(std::filesystem::path path, std::int64_t frames, int channels, int rate, ReaderOpener open = {});
   // Samples in memory, resident for the clip's life.
   ClipData(std::vector<float> interleaved, int channels, int rate);
   ~ClipData();
@@ -98,7 +103,8 @@ class ClipData : public std::enable_shared_from_this<ClipData> {
   std::uint64_t _useClock = 0;
 
   std::mutex _readerMutex;  // the decoder's open file, read by one decode at a time
-  std::unique_ptr<SoundFile> _reader;
+  ReaderOpener _open;
+  std::unique_ptr<SampleReader> _reader;
 };
 
 }  // namespace engine

@@ -5,28 +5,26 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "engine/audio/SampleReader.h"
+
 struct sf_private_tag;
 
 namespace engine {
 
-class SoundFile {
+class SoundFile : public SampleReader {
  public:
   // Throws std::runtime_error naming the file and libsndfile's reason.
   explicit SoundFile(const std::filesystem::path& path);
-  ~SoundFile();
+  ~SoundFile() override;
   SoundFile(const SoundFile&) = delete;
   SoundFile& operator=(const SoundFile&) = delete;
 
-  std::int64_t frames() const { return _frames; }
-  int channels() const { return _channels; }
-  int rate() const { return _rate; }
+  std::int64_t frames() const override { return _frames; }
+  int channels() const override { return _channels; }
+  int rate() const override { return _rate; }
 
-  // Reads up to `frames` frames, interleaved by channel, from the read position
-  // on; fewer only at the end of the data. Throws std::runtime_error when the
-  // data is corrupt.
-  std::int64_t Read(float* interleaved, std::int64_t frames);
-  // Moves the read position to a frame, if it is not there already.
-  void Seek(std::int64_t frame);
+  std::int64_t Read(float* interleaved, std::int64_t frames) override;
+  void Seek(std::int64_t frame) override;
 
  private:
   [[noreturn]] void Fail(const char* doing) const;

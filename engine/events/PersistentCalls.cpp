@@ -42,13 +42,69 @@ Binding Bind(const Object& target, std::string_view name, bool hasFixedArgument,
   return {method, true, ""};
 }
 
+struct GetterBinding {
+  const reflect::GetterInfo* getter = nullptr;
+  std::string problem;
+};
+
+// Whether the method takes what the source's getter gives.
+GetterBinding BindGetter(const reflect::MethodInfo& method, const Object& source, std::string_view name) {
+  const reflect::ClassInfo* info = reflect::Registry::Instance().ClassOf(source);
+  const reflect::GetterInfo* getter = info ? info->FindGetter(name) : nullptr;
+  std::string className = info ? info->name() : source.TypeName();
+  if (!getter) return {nullptr, "unknown getter \"" + std::string(name) + "\" of " + className};
+  if (getter->type() != method.argument()->type)
+    return {nullptr, "the method \"" + method.name() + "\" takes " + method.argument()->typeName + " and the getter \"" +
+                         getter->name() + "\" of " + className + " gives " + getter->typeName()};
+  return {getter, ""};
+}
+
+bool IsGetterArgument(const Json& argument) { return argument.is_object() && argument.contains("$get"); }
+
+// {"$get": "Name", "$of": <reference>}: checks its shape and resolves the
+// source into `source` later. False, reported, when the shape is wrong.
+bool ReadGetterSource(const Json& argument, Ref<Object>& source, reflect::ReadContext& context) {
+  reflect::ReadContext::Scope at(context, "arg");
+  for (const auto& [key, value] : argument.items())
+    if (key != "$get" && key != "$of") {
+      reflect::ReadContext::Scope inner(context, key);
+      context.Report("unknown key \"" + key + "\" in a getter argument; expected \"$get\" and \"$of\"");
+    }
+  if (!argument["$get"].is_string()) {
+    reflect::ReadContext::Scope inner(context, "$get");
+    context.Expected("a getter name", argument["$get"]);
+    return false;
+  }
+  if (!argument.contains("$of") || argument["$of"].is_null()) {
+    reflect::ReadContext::Scope inner(context, "$of");
+    context.Expected("a reference to the object the getter reads", nullptr);
+    return false;
+  }
+  reflect::ReadContext::Scope inner(context, "$of");
+  context.ReadReference(argument["$of"], {std::type_index(typeid(Object)), "Object", [&source](Object* found) {
+                                            source = Ref<Object>(found);
+                                            return true;
+                                          }});
+  return true;
+}
+
 }  // namespace
+
+std::string PersistentCalls::AddWithGetter(Object& target, std::string_view method, Object& source,
+                                           std::string_view getter) {
+  Binding binding = Bind(target, method, true, std::nullopt);
+  if (!binding.problem.empty()) return binding.problem;
+  GetterBinding read = BindGetter(*binding.method, source, getter);
+  if (!read.problem.empty()) return read.problem;
+  _calls.push_back({Ref<Object>(target), binding.method, nullptr, false, Ref<Object>(source), read.getter});
+  return {};
+}
 
 std::string PersistentCalls::Add(Object& target, std::string_view method, std::shared_ptr<void> fixedArgument,
                                  const std::optional<InvokeArgument>& invokeArgument) {
   Binding binding = Bind(target, method, fixedArgument != nullptr, invokeArgument);
   if (!binding.problem.empty()) return binding.problem;
-  _calls.push_back({Ref<Object>(target), binding.method, std::move(fixedArgument), binding.passesInvokeArgument});
+  _calls.push_back({Ref<Object>(target), binding.method, std::move(fixedArgument), binding.passesInvokeArgument, {}, nullptr});
   return {};
 }
 
@@ -60,6 +116,13 @@ void PersistentCalls::Run(const void* invokeArgument) const {
     if (!target) continue;
     const void* argument = call.passesInvokeArgument ? invokeArgument : call.argument.get();
     try {
+      std::shared_ptr<void> read;
+      if (call.getter) {
+        const Object* source = call.source.get();
+        if (!source) continue;
+        read = call.getter->Get(*source);
+        argument = read.get();
+      }
       call.method->Invoke(*target, argument);
     } catch (const std::exception& error) {
       LogException(error, CallContext(*target, *call.method));
@@ -80,6 +143,7 @@ void PersistentCalls::Read(const Json& json, reflect::ReadContext& context,
   }
   struct Pending {
     Ref<Object> target;
+    Ref<Object> source;  // of a getter argument
     std::string method;
     const Json* argument = nullptr;
     PersistentCall bound;
@@ -118,6 +182,8 @@ void PersistentCalls::Read(const Json& json, reflect::ReadContext& context,
                                                 return true;
                                               }});
     }
+    if (call.argument && IsGetterArgument(*call.argument) && !ReadGetterSource(*call.argument, call.source, context))
+      continue;
     // Once the target is known: find the method, read the fixed argument.
     Json argument = call.argument ? *call.argument : Json();
     context.Defer([&context, pending, i, argument, invokeArgument] {
@@ -129,6 +195,14 @@ void PersistentCalls::Read(const Json& json, reflect::ReadContext& context,
         reflect::ReadContext::Scope at(context, "method");
         return context.Report(binding.problem);
       }
+      if (call.argument && IsGetterArgument(argument)) {
+        if (!call.source) return;  // its reference was reported
+        reflect::ReadContext::Scope at(context, "arg");
+        GetterBinding read = BindGetter(*binding.method, *call.source, argument["$get"].get<std::string>());
+        if (!read.problem.empty()) return context.Report(read.problem);
+        call.bound = {call.target, binding.method, nullptr, false, call.source, read.getter};
+        return;
+      }
       std::shared_ptr<void> fixed;
       if (call.argument) {
         reflect::ReadContext::Scope at(context, "arg");
@@ -136,7 +210,7 @@ void PersistentCalls::Read(const Json& json, reflect::ReadContext& context,
         fixed = binding.method->argument()->read(argument, context);
         if (context.problemCount() != before) return;
       }
-      call.bound = {call.target, binding.method, std::move(fixed), binding.passesInvokeArgument};
+      call.bound = {call.target, binding.method, std::move(fixed), binding.passesInvokeArgument, {}, nullptr};
     });
   }
   context.Defer([this, pending] {
@@ -151,6 +225,7 @@ Json PersistentCalls::Write(reflect::WriteContext& context) const {
   for (const PersistentCall& call : _calls) {
     Json entry = {{"target", context.WriteReference(call.target.get())}, {"method", call.method->name()}};
     if (call.argument) entry["arg"] = call.method->argument()->write(call.argument.get(), context);
+    if (call.getter) entry["arg"] = {{"$get", call.getter->name()}, {"$of", context.WriteReference(call.source.get())}};
     json.push_back(std::move(entry));
   }
   return json;

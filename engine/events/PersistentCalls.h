@@ -1,7 +1,9 @@
 #pragma once
 // The stored half of a Response: calls read from tour data, each a target, a
 // method found through the type registry and, for one-argument methods,
-// either a fixed argument or the argument the response is invoked with.
+// a fixed argument, the argument the response is invoked with, or the value a
+// registered getter of another object gives when the call runs
+// ({"$get": "AttachedVideo", "$of": <reference>}).
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/reflect/GetterInfo.h"
 #include "engine/reflect/MethodInfo.h"
 #include "engine/reflect/ReadContext.h"
 #include "engine/reflect/WriteContext.h"
@@ -28,6 +31,9 @@ struct PersistentCall {
   const reflect::MethodInfo* method = nullptr;
   std::shared_ptr<void> argument;  // the fixed argument, when there is one
   bool passesInvokeArgument = false;
+  // The argument read when the call runs: source's getter.
+  Ref<Object> source;
+  const reflect::GetterInfo* getter = nullptr;
 };
 
 class PersistentCalls {
@@ -41,8 +47,12 @@ class PersistentCalls {
   std::string Add(Object& target, std::string_view method, std::shared_ptr<void> fixedArgument,
                   const std::optional<InvokeArgument>& invokeArgument);
 
-  // Calls in order; a call whose target is gone is skipped, and one that
-  // throws is reported and the next call runs.
+  // Adds a call whose argument is the named getter's value on source, read
+  // when the call runs. Returns what is wrong (and adds nothing), or empty.
+  std::string AddWithGetter(Object& target, std::string_view method, Object& source, std::string_view getter);
+
+  // Calls in order; a call whose target (or getter's source) is gone is
+  // skipped, and one that throws is reported and the next call runs.
   void Run(const void* invokeArgument) const;
 
   // A list of {"target": <reference>, "method": "Name", "arg": <value>}.

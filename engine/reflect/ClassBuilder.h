@@ -6,6 +6,7 @@
 // REFLECT_CLASS (Reflect.h) writes the first line.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -47,6 +48,18 @@ template <class R, class C, class... A>
 struct Callable<R (*)(C&, A...)> {
   using Self = C;
   using Args = std::tuple<A...>;
+};
+
+// A getter's value without its optional: none becomes the empty value.
+template <class R>
+struct Unoptional {
+  using type = R;
+  static R Take(R&& value) { return std::move(value); }
+};
+template <class V>
+struct Unoptional<std::optional<V>> {
+  using type = V;
+  static V Take(std::optional<V>&& value) { return value ? std::move(*value) : V{}; }
 };
 
 }  // namespace detail
@@ -138,6 +151,26 @@ class ClassBuilder {
   // ClassInfo::AddRequired).
   ClassBuilder& required(std::string name) {
     _info->AddRequired(std::move(name));
+    return *this;
+  }
+
+  // A value persistent calls may take as their argument (GetterInfo.h).
+  template <class Get>
+  ClassBuilder& getter(std::string name, Get function)
+    requires kObject
+  {
+    using R = std::remove_cvref_t<std::invoke_result_t<Get, const Class&>>;
+    using Plain = typename detail::Unoptional<R>::type;
+    using Stored = typename ArgumentTraits<Plain>::Stored;
+    _info->AddGetter(std::make_unique<GetterInfo>(
+        std::move(name), std::type_index(typeid(Stored)), Describe<Stored>(),
+        [function](const void* owner) -> std::shared_ptr<void> {
+          R value = std::invoke(function, *static_cast<const Class*>(owner));
+          return std::make_shared<Stored>(ArgumentTraits<Plain>::Store(detail::Unoptional<R>::Take(std::move(value))));
+        },
+        [](const void* stored, WriteContext& context) {
+          return Serializer<Stored>::Write(*static_cast<const Stored*>(stored), context);
+        }));
     return *this;
   }
 

@@ -45,6 +45,11 @@ void ClassInfo::AddMethod(std::unique_ptr<MethodInfo> method) {
   _methods.push_back(std::move(method));
 }
 
+void ClassInfo::AddGetter(std::unique_ptr<GetterInfo> getter) {
+  getter->_owner = this;
+  _getters.push_back(std::move(getter));
+}
+
 const FieldInfo* ClassInfo::FindField(std::string_view name) const {
   for (const auto& field : _fields)
     if (field->name() == name) return field.get();
@@ -58,6 +63,14 @@ const MethodInfo* ClassInfo::FindMethod(std::string_view name) const {
     if (method->name() == name) return method.get();
   for (const ClassInfo* base : bases())
     if (const MethodInfo* found = base->FindMethod(name)) return found;
+  return nullptr;
+}
+
+const GetterInfo* ClassInfo::FindGetter(std::string_view name) const {
+  for (const auto& getter : _getters)
+    if (getter->name() == name) return getter.get();
+  for (const ClassInfo* base : bases())
+    if (const GetterInfo* found = base->FindGetter(name)) return found;
   return nullptr;
 }
 
@@ -125,5 +138,7 @@ Json ClassInfo::WriteRecordFields(const void* record, WriteContext& context) con
 void MethodInfo::Invoke(Object& object, const void* argument) const {
   _invoker(_owner->CastObject(object), argument);
 }
+
+std::shared_ptr<void> GetterInfo::Get(const Object& object) const { return _reader(_owner->CastObject(object)); }
 
 }  // namespace engine::reflect

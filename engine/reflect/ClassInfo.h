@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/reflect/FieldInfo.h"
+#include "engine/reflect/GetterInfo.h"
 #include "engine/reflect/MethodInfo.h"
 
 namespace engine {
@@ -47,11 +48,13 @@ class ClassInfo {
   // Own fields and methods first, then those of the bases.
   const FieldInfo* FindField(std::string_view name) const;
   const MethodInfo* FindMethod(std::string_view name) const;
+  const GetterInfo* FindGetter(std::string_view name) const;
   const std::vector<std::unique_ptr<FieldInfo>>& fields() const { return _fields; }
   const std::vector<std::unique_ptr<MethodInfo>>& methods() const { return _methods; }
 
   void AddField(std::unique_ptr<FieldInfo> field);
   void AddMethod(std::unique_ptr<MethodInfo> method);
+  void AddGetter(std::unique_ptr<GetterInfo> getter);
   void AddCheck(Check check);
   // A field the class cannot work without (a reference its code follows
   // unchecked): a description that leaves it out or null is a problem.
@@ -80,6 +83,7 @@ class ClassInfo {
   Cast _cast;
   std::vector<std::unique_ptr<FieldInfo>> _fields;
   std::vector<std::unique_ptr<MethodInfo>> _methods;
+  std::vector<std::unique_ptr<GetterInfo>> _getters;
   std::vector<Check> _checks;
   std::vector<std::string> _required;
 };

@@ -28,6 +28,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "engine/video/VideoSettings.h"
 
 namespace engine {
 
@@ -102,6 +103,8 @@ ScenarioRunner::ScenarioRunner(World& world, Window& window, ScenarioOptions opt
   // Sound follows frame time, as everything else in a run: a sound device
   // would play at its own pace, and a clip's end would come at another frame.
   _world.State<AudioSettings>().output = AudioOutput::Silent;
+  // Pictures of videos likewise: each frame shows the picture of its time.
+  _world.State<VideoSettings>().exactFrames = true;
 }
 
 ScenarioRunner::~ScenarioRunner() = default;
@@ -380,6 +383,8 @@ Json ScenarioRunner::FieldValue(const ScenarioStep& step) {
   SceneReferenceWriter writer(_store);
   if (const reflect::FieldInfo* field = info ? info->FindField(step.member) : nullptr)
     return field->Write(field->owner().CastObject(target), writer);
+  if (const reflect::GetterInfo* getter = info ? info->FindGetter(step.member) : nullptr)
+    return getter->Write(target, writer);
   if (auto* object = dynamic_cast<GameObject*>(&target)) {
     Json fields = ObjectFields(*object);
     if (fields.contains(step.member)) return fields[step.member];

@@ -49,11 +49,14 @@ Rect Image::DrawnArea() const {
   if (!rect) return {};
   Rect area = rect->rect();
   Rect pixels = sprite ? sprite->rect() : Rect{};
-  if (!preserveAspect || pixels.width <= 0 || pixels.height <= 0 || area.width <= 0 || area.height <= 0) return area;
-  // The largest area of the sprite's shape that fits, centred.
-  float spriteAspect = pixels.width / pixels.height;
-  Vector2 size = area.width / area.height > spriteAspect ? Vector2(area.height * spriteAspect, area.height)
-                                                          : Vector2(area.width, area.width / spriteAspect);
+  if (!preserveAspect || pixels.width <= 0 || pixels.height <= 0) return area;
+  return FitAspect(area, pixels.width / pixels.height);
+}
+
+Rect Image::FitAspect(const Rect& area, float aspect) {
+  if (!(aspect > 0) || area.width <= 0 || area.height <= 0) return area;
+  Vector2 size = area.width / area.height > aspect ? Vector2(area.height * aspect, area.height)
+                                                   : Vector2(area.width, area.width / aspect);
   Vector2 corner = area.center() - size / 2.0f;
   return {corner.x, corner.y, size.x, size.y};
 }

@@ -41,6 +41,10 @@ class Image : public Graphic, public ILayoutElement {
   float minWidth() const override { return 0; }
   float minHeight() const override { return 0; }
 
+  // The largest area of the given proportions (width / height) that fits in
+  // `area`, centred; `area` itself when either is empty.
+  static Rect FitAspect(const Rect& area, float aspect);
+
  private:
   Rect DrawnArea() const;
   void FillRadially(UIMesh& mesh, const Rect& area, const Rect& uv) const;

@@ -71,4 +71,16 @@ REFLECT_CLASS_NAMED(ContentVariableBase, "Variable<Content>", promenade::DataObj
     .field("_value", &ContentVariableBase::_value)
     .field("_onValueChanged", &ContentVariableBase::_onValueChanged)
     .method("SetValue", &ContentVariableBase::SetValue);
-REFLECT_CLASS(ContentVariable, ContentVariableBase);
+// Read by responses: a call's "arg" may be {"$get": "AttachedVideo", "$of": <this variable>}.
+REFLECT_CLASS(ContentVariable, ContentVariableBase)
+    .getter("ContentIndex", &ContentVariable::ContentIndex)
+    .getter("ContentTitle", &ContentVariable::ContentTitle)
+    .getter("ContentAdultText", &ContentVariable::ContentAdultText)
+    .getter("ContentChildrenText", &ContentVariable::ContentChildrenText)
+    .getter("AttachedPanorama", &ContentVariable::AttachedPanorama)
+    .getter("AttachedContentGroup", &ContentVariable::AttachedContentGroup)
+    .getter("AttachedText", &ContentVariable::AttachedText)
+    .getter("AttachedSprite", &ContentVariable::AttachedSprite)
+    .getter("AttachedAudio", &ContentVariable::AttachedAudio)
+    .getter("AttachedVideo", &ContentVariable::AttachedVideo)
+    .getter("AttachedGame", &ContentVariable::AttachedGame);

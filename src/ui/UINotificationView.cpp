@@ -7,6 +7,7 @@
 #include "src/data/Content.h"
 #include "src/data/ContentVariable.h"
 #include "src/data/Event.h"
+#include "src/data/SpriteVariable.h"
 #include "src/ui/ResponseHolder.h"
 
 namespace promenade {
@@ -37,7 +38,9 @@ void UINotificationView::RunBinding() const {
 }
 
 void UINotificationView::RaiseEventFor(const Content& poi) const {
-  const bool fullscreen = poi.id == kFullscreenSpritePOI;
+  const auto picture = _fullscreenSprites.find(_closestPOI);
+  const bool fullscreen = poi.id == kFullscreenSpritePOI || picture != _fullscreenSprites.end();
+  if (picture != _fullscreenSprites.end() && fullscreenSpriteVariable) fullscreenSpriteVariable->SetValue(picture->second);
   const engine::Ref<Event>& event = fullscreen ? showFullscreenSpriteEvent : showPanoramaEvent;
   if (!event) {
     engine::LogError(std::string("UINotificationView : ") +
@@ -56,5 +59,7 @@ REFLECT_CLASS(UINotificationView, promenade::UIView)
     .field("closestPOIVariable", &UINotificationView::closestPOIVariable)
     .field("_closestPOI", &UINotificationView::_closestPOI)
     .field("_bindings", &UINotificationView::_bindings)
+    .field("_fullscreenSprites", &UINotificationView::_fullscreenSprites)
+    .field("fullscreenSpriteVariable", &UINotificationView::fullscreenSpriteVariable)
     .required("closestPOIVariable")
     .method("ShowAppropriateView", &UINotificationView::ShowAppropriateView);

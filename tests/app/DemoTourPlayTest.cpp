@@ -1,10 +1,12 @@
-// The shipped demo tour plays through: every step of its demo passes and
-// every screenshot it promises is there. Its pictures stay in the build
+// The shipped demo tour plays through: every step of its demo passes, every
+// screenshot it promises is there, and its video moves while it plays. Its pictures stay in the build
 // folder (demo-output/) for a person to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "engine/reflect/Json.h"
@@ -42,11 +44,23 @@ TEST(DemoTour, PlaysThroughWithEveryStepPassed) {
   EXPECT_EQ(summary["frames"], frames);
   ASSERT_GT(screenshotSteps, 0u) << "a demo shows what it does";
   EXPECT_EQ(summary["screenshots"].size(), screenshotSteps);
+  std::map<std::string, engine::Image> video;
   for (const auto& name : summary["screenshots"]) {
     engine::Image picture = engine::LoadImageFile(output / name.get<std::string>());
     EXPECT_EQ(picture.width, summary["size"][0].get<int>()) << name;
     EXPECT_EQ(picture.height, summary["size"][1].get<int>()) << name;
+    for (const char* moment : {"video-poster.png", "video-2s.png"})
+      if (name.get<std::string>().ends_with(moment)) video[moment] = std::move(picture);
   }
+  ASSERT_EQ(video.size(), 2u) << "the walk shows the video's first picture and its picture two seconds on";
+  // The middle third of the screen, clear of the controls below.
+  const engine::Image& poster = video["video-poster.png"];
+  const engine::Image& later = video["video-2s.png"];
+  const int first = poster.height / 3, last = 2 * poster.height / 3;
+  bool moved = false;
+  for (int y = first; y < last && !moved; ++y)
+    moved = !std::equal(poster.Row(y), poster.Row(y) + poster.rowBytes(), later.Row(y));
+  EXPECT_TRUE(moved) << "the video's picture moves while it plays";
 }
 
 }  // namespace

@@ -71,8 +71,10 @@ TEST(ImportCommand, TheImportedAssetsLoadInATour) {
   tour.Write("assets/places.json", R"([{"$class": "Panorama", "$id": "pano-pont"},
                                         {"$class": "ContentGroup", "$id": "group-statue"},
                                         {"$class": "ContentGroup", "$id": "group-quai"}])");
-  tour.Write("media/gravure.webm", "");
-  tour.Write("media/gravure-enfants.webm", "");
+  // Real clips: validate opens every video as the player would.
+  const std::string clip = ReadText(std::filesystem::path(PROMENADE_SOURCE_DIR) / "tests/fixtures/video/redblue.webm");
+  tour.Write("media/gravure.webm", clip);
+  tour.Write("media/gravure-enfants.webm", clip);
   auto imported = RunPromenade({"import", kTable, "-o", (tour.path() / "assets" / "contents.json").string(), "--culture",
                                 "fr-FR"},
                                tour.outside());

@@ -51,6 +51,41 @@ TEST(StandardApp, AContentOnlyTourValidatesAndPlaysItsWalkOnIt) {
   }
 }
 
+TEST(StandardApp, AVideoThatCannotPlayClosesItsScreenAndTheNextOnePlays) {
+  TourFolder tour("two-places");
+  tour.Write("media/broken.mp4", "not a video");
+  tour.Write("media/clip.mp4", promenade::testing::ReadText(fs::path(PROMENADE_SOURCE_DIR) / "tests/fixtures/video/redblue.mp4"));
+  tour.Write("assets/videos.json", R"([
+    {"$class": "Content", "$id": "video-broken", "type": "VIDEO", "_localizedAsset": {"FRENCH": {"$file": "media/broken.mp4"}}},
+    {"$class": "Content", "$id": "video-clip", "type": "VIDEO", "_localizedAsset": {"FRENCH": {"$file": "media/clip.mp4"}}}])");
+  // The video entries set current-video; the scenario sets it as they do.
+  tour.Write("scenarios/video.json", R"json({"steps": [
+    {"frames": 10},
+    {"call": {"target": {"$ref": "current-video"}, "method": "SetValue", "arg": {"$ref": "video-broken"}}},
+    {"seconds": 0.5},
+    {"expectLog": {"message": "VideoPlayer : Cannot open \"media/broken.mp4\": not a video file (Invalid data found when processing input)", "level": "error"}},
+    {"expect": {"target": {"$object": "Canvas/VideoView", "$component": "CanvasGroup"}, "field": "alpha", "equals": 0.0}},
+    {"expect": {"target": {"$object": "Canvas/MapView", "$component": "CanvasGroup"}, "field": "alpha", "equals": 1.0}},
+    {"call": {"target": {"$ref": "current-video"}, "method": "SetValue", "arg": {"$ref": "video-clip"}}},
+    {"seconds": 0.5},
+    {"expect": {"target": {"$object": "Canvas/VideoView", "$component": "CanvasGroup"}, "field": "alpha", "equals": 1.0}},
+    {"expect": {"target": {"$object": "Canvas/VideoView/Safe/Screen", "$component": "VideoPlayer"}, "field": "isPrepared", "equals": true}},
+    {"tap": {"at": {"$object": "Canvas/VideoView/Safe/Controls/PlayPause"}}},
+    {"seconds": 1.5},
+    {"expect": {"target": {"$object": "Canvas/VideoView/Safe/Screen", "$component": "VideoPlayer"}, "field": "time", "equals": 1.5, "tolerance": 0.05}},
+    {"tap": {"at": {"$object": "Canvas/VideoView/Safe/Controls/Close"}}},
+    {"seconds": 0.5},
+    {"expect": {"target": {"$object": "Canvas/VideoView/Safe/Screen", "$component": "VideoPlayer"}, "field": "isPrepared", "equals": false}}
+  ]})json");
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  auto result = promenade::testing::RunPromenade(
+      {"scenario", tour.path().string(), (tour.path() / "scenarios/video.json").string(), "-o", tour.outside().string()},
+      tour.outside());
+  if (result.err.find("no offscreen graphics") != std::string::npos) GTEST_SKIP() << result.err;
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+}
+
 TEST(StandardApp, ACopyOfItsSceneInATourWorksAsItDoes) {
   TourFolder tour("two-places");
   tour.Write("scenes/main.json",

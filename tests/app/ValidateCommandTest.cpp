@@ -10,6 +10,7 @@
 
 #include "app/ValidateCommand.h"
 #include "engine/render/ImageCodec.h"
+#include "tests/app/CommandRunner.h"
 #include "tests/support/TourFolder.h"
 
 namespace {
@@ -243,6 +244,28 @@ INSTANTIATE_TEST_SUITE_P(Each, ValidateFault, ::testing::ValuesIn(kFaults), [](c
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return name;
 });
+
+TEST(ValidateCommand, VideosAreOpenedAsThePlayerOpensThemAndTheoraIsAWarningForBrowsers) {
+  const std::filesystem::path clips = std::filesystem::path(PROMENADE_SOURCE_DIR) / "tests/fixtures/video";
+  TourFolder tour;
+  tour.Write("tour.json", R"({"name": "Films", "startScene": "scenes/main.json"})");
+  tour.Write("scenes/main.json", R"({"objects": []})");
+  std::string contents = "[";
+  for (const char* file : {"redblue.mp4", "redblue.webm", "redblue.ogv", "mpeg4.mp4", "notvideo.mp4"}) {
+    tour.Write(std::string("media/") + file, promenade::testing::ReadText(clips / file));
+    contents += std::string(contents.size() > 1 ? "," : "") + R"({"$class": "Content", "$id": ")" + file +
+                R"(", "type": "VIDEO", "_localizedAsset": {"FRENCH": {"$file": "media/)" + file + R"("}}})";
+  }
+  tour.Write("assets/videos.json", contents + "]");
+  Output result = Validate(tour.path());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out,
+            "warning: media/redblue.ogv: Ogg Theora plays in the desktop app and in Firefox, not in Chromium or Safari: "
+            "for phones, give the video as MP4 (H.264, AAC) or WebM (VP9, Opus)\n"
+            "media/mpeg4.mp4: cannot be played: its pictures are mpeg4, which tours do not use (H.264, VP8, VP9 or Theora)\n"
+            "media/notvideo.mp4: cannot be played: not a video file (Invalid data found when processing input)\n"
+            "tour \"Films\": 5 data assets, 5 media, 1 scene, 0 objects, 0 components: 2 problems\n");
+}
 
 TEST(ValidateCommand, AFolderWithoutATourCannotBeChecked) {
   TourFolder empty;

@@ -1,7 +1,7 @@
 // The notification view at a POI just reached: the POI's own response first,
-// then exactly one event, the full-screen picture for the one fixed POI and
-// the panorama for every other; clear errors instead of a crash when the
-// scene leaves something out.
+// then exactly one event, the full-screen picture for the POIs the tour gives
+// one (and the one built-in id) and the panorama for every other; clear errors
+// instead of a crash when the scene leaves something out.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +10,7 @@
 #include "src/data/ContentVariable.h"
 #include "src/data/Event.h"
 #include "src/data/EventListener.h"
+#include "src/data/SpriteVariable.h"
 #include "src/ui/ResponseHolder.h"
 #include "src/ui/UINotificationView.h"
 #include "tests/ui/ViewTest.h"
@@ -26,11 +27,17 @@ class UINotificationViewTest : public ViewTest {
       : bridge(MakeContent("VAL_3_Pont", Type::POI)),
         house(MakeContent("VAL_8_Maison_Tisserand", Type::POI)),
         unbound(MakeContent("VAL_5_Halle", Type::POI)),
+        square(MakeContent("VAL_6_Place", Type::POI)),
         view(HiddenView<UINotificationView>("Notification")) {
     view.closestPOIVariable = &closestPOI;
     view.showPanoramaEvent = &Listened(showPanorama, "panorama");
     view.showFullscreenSpriteEvent = &Listened(showFullscreenSprite, "full-screen picture");
-    view._bindings = {{&bridge, &Holder("bridge response")}, {&house, &Holder("house response")}};
+    view._bindings = {{&bridge, &Holder("bridge response")},
+                      {&house, &Holder("house response")},
+                      {&square, &Holder("square response")}};
+    view._fullscreenSprites = {{&square, &engraving}};
+    view.fullscreenSpriteVariable = &picture;
+    picture.SetOnValueChanged(&Listened(pictureChanged, "picture set"));
     Step();
   }
 
@@ -47,7 +54,10 @@ class UINotificationViewTest : public ViewTest {
   Content& bridge;
   Content& house;
   Content& unbound;
-  Event showPanorama, showFullscreenSprite;
+  Content& square;
+  Sprite engraving{engine::Image(2, 1, 4)};
+  SpriteVariable picture;
+  Event showPanorama, showFullscreenSprite, pictureChanged;
   ContentVariable closestPOI;
   UINotificationView& view;
 };
@@ -59,12 +69,15 @@ TEST_F(UINotificationViewTest, RunsThePOIsResponseThenRaisesExactlyOneEvent) {
   };
   const std::vector<Case> cases = {
       {&bridge, {"bridge response", "panorama"}},
+      {&square, {"square response", "picture set", "full-screen picture"}},
       {&house, {"house response", "full-screen picture"}},
   };
   for (const Case& c : cases) {
     raised.clear();
     Reach(c.poi);
     EXPECT_EQ(raised, c.raised) << c.poi->id;
+    EXPECT_EQ(picture.Value().get(), c.poi == &bridge ? nullptr : &engraving)
+        << "the tour's picture is set for its place, and left as it is for the built-in id";
   }
   EXPECT_TRUE(log.entries().empty());
 }

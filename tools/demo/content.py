@@ -72,12 +72,14 @@ def panorama(view, hotspots):
 
 
 def group(hotspot, poi, first):
-    """The first hotspot of a POI carries its commentary and game; the second a text and a picture."""
+    """The first hotspot of a POI carries its commentary and game (the clock gate's also its video); the second a text and a picture."""
     name = hotspot[len("hs-"):]
     if first:
         members = ["txt-" + name, "img-%s-1" % poi.key, "img-%s-2" % poi.key, "audio-" + poi.key, "game-" + poi.key]
         if poi.key == "pont":
             members.append("game-pont-puzzle")
+        if poi.key == "porte":
+            members.append("video-porte")
         main = "TEXT"
     else:
         members, main = ["txt-" + name, "img-%s-3" % poi.key], "IMAGE"

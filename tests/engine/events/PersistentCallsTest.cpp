@@ -3,6 +3,7 @@
 // from data with the problems that data can have.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,13 @@ class Recorder : public engine::Object {
   void Say(const std::string& text) { Note("Say " + text); }
   void Greet(Recorder* other) { Note("Greet " + (other ? other->name() : std::string("none"))); }
   void Fail() { throw std::runtime_error("broken on purpose"); }
+  // Getters a call may take its argument from.
+  std::string Label() const { return label; }
+  std::optional<std::string> MaybeLabel() const { return label.empty() ? std::nullopt : std::optional(label); }
+  engine::Ref<Recorder> Partner() const { return partner; }
+
+  std::string label;
+  engine::Ref<Recorder> partner;
 
  private:
   void Note(const std::string& what) { _journal->push_back(name() + "." + what); }
@@ -37,7 +45,10 @@ REFLECT_CLASS(Recorder)
     .method("SetLevel", &Recorder::SetLevel)
     .method("Say", &Recorder::Say)
     .method("Greet", &Recorder::Greet)
-    .method("Fail", &Recorder::Fail);
+    .method("Fail", &Recorder::Fail)
+    .getter("Label", &Recorder::Label)
+    .getter("MaybeLabel", &Recorder::MaybeLabel)
+    .getter("Partner", &Recorder::Partner);
 
 namespace {
 
@@ -153,12 +164,62 @@ TEST(PersistentCalls, DataThatDoesNotBindIsReportedAndTheCallLeftOut) {
   }
 }
 
+TEST(PersistentCalls, AGetterArgumentIsReadFromItsSourceWhenTheCallRuns) {
+  std::vector<std::string> journal;
+  Recorder a("a", journal), b("b", journal), c("c", journal);
+  engine::Response<> response;
+  ASSERT_EQ(ReadResponse(response, R"([{"target": {"$ref": "a"}, "method": "Say", "arg": {"$get": "Label", "$of": {"$ref": "b"}}},
+                                       {"target": {"$ref": "a"}, "method": "Say", "arg": {"$get": "MaybeLabel", "$of": {"$ref": "b"}}},
+                                       {"target": {"$ref": "a"}, "method": "Greet", "arg": {"$get": "Partner", "$of": {"$ref": "b"}}}])",
+                         {&a, &b}),
+            engine::Problems{});
+  b.label = "first";
+  b.partner = engine::Ref<Recorder>(&c);
+  response.Invoke();
+  b.label = "";
+  b.partner = {};
+  response.Invoke();
+  EXPECT_EQ(journal, (std::vector<std::string>{"a.Say first", "a.Say first", "a.Greet c", "a.Say ", "a.Say ", "a.Greet none"}))
+      << "read at each run; an optional's none and an empty reference pass as empty";
+  EXPECT_EQ(response.persistentCalls().AddWithGetter(a, "SetLevel", b, "Label"),
+            "the method \"SetLevel\" takes a number and the getter \"Label\" of Recorder gives a string");
+}
+
+TEST(PersistentCalls, GetterArgumentsThatDoNotBindAreReported) {
+  struct Case {
+    const char* arg;
+    const char* path;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"$get": "Colour", "$of": {"$ref": "a"}})", "/0/arg", "unknown getter \"Colour\" of Recorder"},
+      {R"({"$get": "Partner", "$of": {"$ref": "a"}})", "/0/arg",
+       "the method \"Say\" takes a string and the getter \"Partner\" of Recorder gives a reference to Recorder"},
+      {R"({"$get": "Label"})", "/0/arg/$of", "expected a reference to the object the getter reads, found null"},
+      {R"({"$get": 3, "$of": {"$ref": "a"}})", "/0/arg/$get", "expected a getter name, found the number 3"},
+      {R"({"$get": "Label", "$of": {"$ref": "nobody"}})", "/0/arg/$of", "no object named \"nobody\""},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.arg);
+    std::vector<std::string> journal;
+    Recorder a("a", journal);
+    engine::Response<> response;
+    const std::string json = std::string(R"([{"target": {"$ref": "a"}, "method": "Say", "arg": )") + test.arg + "}]";
+    engine::Problems problems = ReadResponse(response, json.c_str(), {&a});
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].path, test.path);
+    EXPECT_EQ(problems[0].message, test.message);
+    EXPECT_EQ(response.persistentCallCount(), 0u);
+  }
+}
+
 TEST(PersistentCalls, WrittenCallsReadBackTheSame) {
   std::vector<std::string> journal;
   Recorder a("a", journal);
   engine::Response<float> response;
   const char* json = R"([{"target": {"$ref": "a"}, "method": "SetLevel", "arg": 2.0},
-                         {"target": {"$ref": "a"}, "method": "SetLevel"}])";
+                         {"target": {"$ref": "a"}, "method": "SetLevel"},
+                         {"target": {"$ref": "a"}, "method": "Say", "arg": {"$get": "Label", "$of": {"$ref": "a"}}}])";
   ASSERT_EQ(ReadResponse(response, json, {&a}), engine::Problems{});
   engine::reflect::WriteContext writer;
   EXPECT_EQ(engine::reflect::Write(response, writer), Json::parse(json));

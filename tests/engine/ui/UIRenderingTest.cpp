@@ -1,11 +1,13 @@
 // Canvases drawn over the cameras into an offscreen window: colours, sprites,
-// fading groups, radial fills and accented text, checked by pixel and against
-// a golden picture.
+// fading groups, radial fills, accented text and a video's picture, checked
+// by pixel and against a golden picture.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
+#include "engine/audio/AudioSettings.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageCodec.h"
@@ -15,6 +17,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRenderer.h"
+#include "engine/video/VideoImage.h"
+#include "engine/video/VideoPlayer.h"
+#include "engine/video/VideoSettings.h"
 #include "tests/support/ColorMatcher.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/GraphicsLibraries.h"
@@ -123,6 +128,35 @@ TEST_F(UIRenderingTest, AccentedTextLooksLikeItsGoldenPicture) {
   renderer->DrawFrame();
   engine::Image picture = renderer->ReadPixels(0, 0, kWidth, kHeight);
   EXPECT_TRUE(MatchesGolden(picture, std::filesystem::path(PROMENADE_SOURCE_DIR) / "tests/fixtures/ui/accented-text.png"));
+}
+
+// Within a few steps of the pure colour: H.264 keeps colours to about 1%.
+MATCHER_P(IsNear, expected, "") {
+  *result_listener << "is (" << arg.r << ", " << arg.g << ", " << arg.b << ")";
+  return std::abs(arg.r - expected.r) < 0.06f && std::abs(arg.g - expected.g) < 0.06f && std::abs(arg.b - expected.b) < 0.06f;
+}
+
+TEST_F(UIRenderingTest, AVideoImageShowsThePlayersPlanesInTheirColoursInTheVideosProportions) {
+  world.State<engine::AudioSettings>().output = engine::AudioOutput::Silent;
+  world.State<engine::VideoSettings>().exactFrames = true;
+  auto& clip = world.Own(std::make_unique<engine::VideoClip>());
+  clip.SetSource("redblue.mp4", std::filesystem::path(PROMENADE_SOURCE_DIR) / "tests/fixtures/video/redblue.mp4");
+  // A 160 x 160 square on the panel: the 16:9 picture is 160 x 90 in its middle.
+  auto& screen = Rect("Screen", {160, 80}, {160, 160}).gameObject();
+  auto& player = screen.AddComponent<engine::VideoPlayer>();
+  screen.AddComponent<engine::VideoImage>().player = &player;
+  EXPECT_THAT(At(160, 80), IsNear(kPanel)) << "nothing before a clip";
+
+  player.SetClip(&clip);
+  Step();
+  EXPECT_THAT(At(160, 80), IsNear(Color::red())) << "the poster";
+  EXPECT_THAT(At(90, 80), IsNear(Color::red()));
+  EXPECT_THAT(At(160, 40), IsNear(Color::red()));
+  EXPECT_THAT(At(160, 30), IsNear(kPanel)) << "below the picture's band";
+  EXPECT_THAT(At(160, 130), IsNear(kPanel)) << "above it";
+  player.Seek(1.5f);
+  Step();
+  EXPECT_THAT(At(160, 80), IsNear(Color::blue()));
 }
 
 }  // namespace
