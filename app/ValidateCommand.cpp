@@ -77,22 +77,23 @@ bool HasExtension(const std::string& path, std::initializer_list<std::string_vie
 // A video is opened as the player opens it. One the browser's video element
 // may not play (Ogg Theora: Chromium and Safari dropped it) is only a warning:
 // the desktop app plays it.
-void CheckVideo(const std::filesystem::path& file, const std::string& path, engine::Problems& problems,
-                engine::Problems& warnings) {
+void CheckVideo(const std::filesystem::path& file, const std::string& path, engine::Problems& problems) {
   try {
     const engine::VideoFile video(file, engine::VideoFile::Track::Picture);
     if (video.info().videoCodec == "theora")
-      warnings.push_back({path, 0, "", "Ogg Theora plays in the desktop app and in Firefox, not in Chromium or Safari: "
-                                       "for phones, give the video as MP4 (H.264, AAC) or WebM (VP9, Opus)"});
+      problems.push_back({.file = path,
+                          .message = "Ogg Theora plays in the desktop app and in Firefox, not in Chromium or Safari: "
+                                     "for phones, give the video as MP4 (H.264, AAC) or WebM (VP9, Opus)",
+                          .warning = true});
   } catch (const engine::VideoError& error) {
     problems.push_back({path, 0, "", "cannot be played: " + error.reason()});
   }
 }
 
 void CheckMedium(const engine::AssetStore& store, engine::Media& media, std::set<std::string>& pictures,
-                 engine::Problems& problems, engine::Problems& warnings) {
+                 engine::Problems& problems) {
   const std::filesystem::path file = store.folder() / media.path();
-  if (dynamic_cast<engine::VideoClip*>(&media)) return CheckVideo(file, media.path(), problems, warnings);
+  if (dynamic_cast<engine::VideoClip*>(&media)) return CheckVideo(file, media.path(), problems);
   if (HasExtension(media.path(), {".png", ".jpg", ".jpeg"})) {
     if (!pictures.insert(media.path()).second) return;
     std::string fault;
@@ -140,9 +141,7 @@ int RunValidate(const std::filesystem::path& tourFolder, std::ostream& out, std:
   for (engine::Problem& missed : CheckContent(store, scenes)) extra.push_back(std::move(missed));
   // Media decode only when used; checking a tour decodes each one once.
   std::set<std::string> pictures;
-  engine::Problems warnings;
-  for (engine::Media* media : store.media()) CheckMedium(store, *media, pictures, extra, warnings);
-  for (const engine::Problem& warning : warnings) out << "warning: " << warning.ToString() << "\n";
+  for (engine::Media* media : store.media()) CheckMedium(store, *media, pictures, extra);
 
   CheckDemo(store, extra);
   engine::Problems problems = store.problems();

@@ -260,11 +260,11 @@ TEST(ValidateCommand, VideosAreOpenedAsThePlayerOpensThemAndTheoraIsAWarningForB
   Output result = Validate(tour.path());
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out,
-            "warning: media/redblue.ogv: Ogg Theora plays in the desktop app and in Firefox, not in Chromium or Safari: "
-            "for phones, give the video as MP4 (H.264, AAC) or WebM (VP9, Opus)\n"
             "media/mpeg4.mp4: cannot be played: its pictures are mpeg4, which tours do not use (H.264, VP8, VP9 or Theora)\n"
             "media/notvideo.mp4: cannot be played: not a video file (Invalid data found when processing input)\n"
-            "tour \"Films\": 5 data assets, 5 media, 1 scene, 0 objects, 0 components: 2 problems\n");
+            "media/redblue.ogv: warning: Ogg Theora plays in the desktop app and in Firefox, not in Chromium or Safari: "
+            "for phones, give the video as MP4 (H.264, AAC) or WebM (VP9, Opus)\n"
+            "tour \"Films\": 5 data assets, 5 media, 1 scene, 0 objects, 0 components: 2 problems, 1 warning\n");
 }
 
 TEST(ValidateCommand, AFolderWithoutATourCannotBeChecked) {
