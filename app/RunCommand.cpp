@@ -16,6 +16,7 @@
 #include "app/KeyboardShortcuts.h"
 #include "app/StreetViewOptions.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/core/FramePacer.h"
 #include "engine/core/Log.h"
 #include "engine/geo/LocationService.h"
 #include "engine/geo/LocationSettings.h"
@@ -23,6 +24,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureLoader.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UIRenderer.h"
 #include "src/data/Content.h"
@@ -299,11 +301,16 @@ int Run(const RunOptions& options, const fs::path& tourFolder, std::ostream& err
   AddKeyboardShortcuts(world, *window);
 
   FrameTimer timer(world, options.frames > 0);
+  engine::FramePacer pacer(window->refreshRate());
+  const engine::TextureLoader& loader = engine::TextureLoader::Of(world);
   for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
     if (!window->PumpEvents(&engine::Input::Of(world))) break;
     // A window moved to a display of another density takes its ratio.
     if (!options.screen.devicePixelRatio) options.screen.ApplyTo(world, window->pixelRatio());
     world.Step(timer.Next());
+    // While pictures decode, frames faster than the display shows them only
+    // slow the decoders down.
+    pacer.EndFrame(loader.pending() > 0);
   }
   if (!options.screenshot.empty()) renderer.SaveScreenshot(options.screenshot);
   return store.problems().empty() ? 0 : 1;

@@ -52,6 +52,7 @@ TextureLoader::~TextureLoader() {
     std::lock_guard lock(_mutex);
     _stopping = true;
     _queue.clear();
+    _aheadQueue.clear();
   }
   _wake.notify_all();
   for (auto& worker : _workers) worker.join();
@@ -59,7 +60,7 @@ TextureLoader::~TextureLoader() {
   _world.RemoveFrameHook(_hook);
 }
 
-void TextureLoader::Load(Texture2D& texture) {
+void TextureLoader::Load(Texture2D& texture, Priority priority) {
   if (!texture.file() || texture.loadState() == Texture2D::LoadState::Loading) return;
   if (texture.isLoaded() && (texture.hasPixelsOnCpu() || texture.isResident())) return;
   const std::uint64_t ticket = texture.BeginLoad();
@@ -75,7 +76,8 @@ void TextureLoader::Load(Texture2D& texture) {
               return;
             }
             if (uploadOnArrival && target->hasPixelsOnCpu()) target->Upload();
-          }});
+          },
+          priority});
 }
 
 void TextureLoader::UploadOnWorker(DecodeResult& result) {
@@ -107,7 +109,7 @@ void TextureLoader::Submit(Job job) {
     const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     for (unsigned i = 0; i < count; ++i) _workers.emplace_back([this] { Work(); });
   }
-  _queue.push_back(std::move(job));
+  (job.priority == Priority::Ahead ? _aheadQueue : _queue).push_back(std::move(job));
   ++_unapplied;
   _wake.notify_one();
 }
@@ -115,29 +117,43 @@ void TextureLoader::Submit(Job job) {
 void TextureLoader::WorkOnMainThread(std::chrono::milliseconds budget) {
   const auto start = std::chrono::steady_clock::now();
   std::unique_lock lock(_mutex);
-  while (!_queue.empty()) {
-    Job job = std::move(_queue.front());
-    _queue.pop_front();
+  for (Job job; TakeJob(job);) {
     lock.unlock();
     DecodeResult result = job.work();
     lock.lock();
+    if (job.priority == Priority::Ahead) --_runningAhead;
     _finished.push_back({std::move(job.done), std::move(result)});
     if (std::chrono::steady_clock::now() - start >= budget) break;
   }
 }
 
+bool TextureLoader::HasTakeableJob() const { return !_queue.empty() || (!_aheadQueue.empty() && _runningAhead == 0); }
+
+bool TextureLoader::TakeJob(Job& job) {
+  if (!HasTakeableJob()) return false;
+  std::deque<Job>& from = _queue.empty() ? _aheadQueue : _queue;
+  job = std::move(from.front());
+  from.pop_front();
+  if (job.priority == Priority::Ahead) ++_runningAhead;
+  return true;
+}
+
 void TextureLoader::Work() {
   std::unique_lock lock(_mutex);
   while (true) {
-    _wake.wait(lock, [this] { return _stopping || !_queue.empty(); });
+    _wake.wait(lock, [this] { return _stopping || HasTakeableJob(); });
     if (_stopping) return;
-    Job job = std::move(_queue.front());
-    _queue.pop_front();
+    Job job;
+    TakeJob(job);
     ++_running;
     lock.unlock();
     DecodeResult result = job.work();
     lock.lock();
     --_running;
+    if (job.priority == Priority::Ahead) {
+      --_runningAhead;
+      _wake.notify_one();  // the next prefetched picture may go
+    }
     _finished.push_back({std::move(job.done), std::move(result)});
     _progress.notify_all();
   }
@@ -151,13 +167,13 @@ int TextureLoader::pending() const {
 void TextureLoader::WaitIdle() {
   if (!kThreads) WorkOnMainThread(std::chrono::milliseconds::max());
   std::unique_lock lock(_mutex);
-  _progress.wait(lock, [this] { return _queue.empty() && _running == 0; });
+  _progress.wait(lock, [this] { return _queue.empty() && _aheadQueue.empty() && _running == 0; });
 }
 
 bool TextureLoader::WaitForAny() {
   if (!kThreads) WorkOnMainThread(std::chrono::milliseconds::zero());
   std::unique_lock lock(_mutex);
-  _progress.wait(lock, [this] { return !_finished.empty() || (_queue.empty() && _running == 0); });
+  _progress.wait(lock, [this] { return !_finished.empty() || (_queue.empty() && _aheadQueue.empty() && _running == 0); });
   return !_finished.empty();
 }
 
