@@ -1,4 +1,8 @@
-// Loading a cube panorama of six 2048 x 2048 JPEG faces.
+// Loading a cube panorama of six 2048 x 2048 JPEG faces, with the window, its
+// GL contexts, the shaders and the cube's mesh made before the clock starts,
+// and no cover to fade: the decode and upload alone, and the frames beside
+// them. What a visitor waits for, fade and screens included, is
+// TapToSharpBench's.
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
 
@@ -85,7 +89,8 @@ BENCHMARK(BM_SixFacesDecodeAndUpload)->UseManualTime()->Unit(benchmark::kMillise
 
 // From asking for a panorama (six file textures on the panorama's materials)
 // to the frame in which all six full-resolution faces are drawn, at 1280 x 720
-// with the frames running meanwhile.
+// with the frames running meanwhile, as fast as they can (no pacing, no read-back
+// but the last).
 void BM_PanoramaLoadToDrawn(benchmark::State& state) {
   engine::Window window({.width = 1280, .height = 720, .headless = true, .vsync = false});
   engine::World world;
