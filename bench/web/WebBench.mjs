@@ -2,8 +2,8 @@
 // ANGLE), with the site exported to build-web/site and served from loopback
 // by the browser tests' harness (tests/web/harness.js), at 1280 x 720 and on
 // the phone of the tests (412 x 915 at 2.625):
-// - open to first frame: from asking the browser for the page to the first
-//   animation frame whose canvas shows the map (more than 20 colours):
+// - open to first frame: from asking the browser for the page to the canvas
+//   showing the map (more than 20 colours, looked at every few milliseconds):
 //   fetching the page, the wasm and the tour, compiling, opening the tour and
 //   its scene, and the first frame's drawing;
 // - arrival to sharp: from the proximity watcher noticing the clock gate (a
@@ -13,7 +13,7 @@
 //   main thread (no worker threads), at most 8 ms a frame.
 // Each figure is the median of the runs, with the lowest and highest.
 //   node bench/web/WebBench.mjs [runs, default 5]
-import { desktop, launch, openTour, phone, serve } from "../../tests/web/harness.js";
+import { colours, desktop, launch, openTour, phone, serve } from "../../tests/web/harness.js";
 
 const runs = Number(process.argv[2] || 5);
 const start = { longitude: 5.5512102, latitude: 46.905955 };
@@ -51,18 +51,7 @@ function everyFrame(page, name) {
 async function openToFirstFrame(browser, url, size) {
   const began = Date.now();
   const { context, page } = await openTour(browser, url, size);
-  await page.waitForFunction(() => {
-    const canvas = document.getElementById("canvas");
-    const copy = document.createElement("canvas");
-    copy.width = canvas.width;
-    copy.height = canvas.height;
-    const context = copy.getContext("2d");
-    context.drawImage(canvas, 0, 0);
-    const pixels = context.getImageData(0, 0, copy.width, copy.height).data;
-    const seen = new Set();
-    for (let i = 0; i < pixels.length; i += 4 * 97) seen.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
-    return seen.size > 20;
-  }, null, { polling: "raf", timeout: 60000 });
+  while ((await colours(page)) <= 20) await page.waitForTimeout(1);
   const elapsed = Date.now() - began;
   await context.close();
   return elapsed;

@@ -49,7 +49,7 @@ struct TourInfo {
   std::vector<std::string> scenes;      // every scene of the tour, the start scene first
   std::vector<std::string> languages;   // language member names ("FRENCH")
   std::vector<std::string> assets;      // files and folders of data assets (default: the "assets" folder)
-  std::optional<int> residentPanoramas; // panoramas whose textures stay loaded (0: all); none: the engine's default
+  std::optional<int> residentPanoramas; // panoramas whose textures stay loaded (0: as many as the bytes allow); none: the engine's default
   std::optional<int> textureBudgetMiB;  // the bytes of panorama pictures held at once; none: the build's default
   std::optional<TourDemo> demo;         // none unless tour.json has a valid "demo"
   Json look;                            // the look: the standard app's defaults, overridden by tour.json's "look"

@@ -57,7 +57,8 @@ class TextureBudget {
 
   static TextureBudget& Of(World& world) { return world.State<TextureBudget>(); }
 
-  // Panoramas kept resident, the one shown last included; 0 keeps them all.
+  // Panoramas kept resident, the one shown last included; 0: no limit of
+  // count (the bytes still bound them).
   int residentPanoramas() const { return _residentPanoramas; }
   // Releases at once what no longer fits. A negative count throws
   // std::invalid_argument.

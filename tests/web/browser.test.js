@@ -9,7 +9,7 @@ import { mkdtempSync, readFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test as nodeTest } from "node:test";
-import { desktop, launch, openTour, phone, root, serve, site } from "./harness.js";
+import { colours, desktop, launch, openTour, phone, root, serve, site } from "./harness.js";
 import { comparePictures, readPng } from "./pictures.js";
 
 // Where the demo walk starts, and a few metres from the clock gate (POI 1).
@@ -50,22 +50,6 @@ async function waitForValue(page, target, field, wanted, timeout = 20000) {
     await page.waitForTimeout(100);
   }
   assert.deepEqual(value, wanted, `${JSON.stringify(target)}.${field}`);
-}
-
-// How many distinct colours the canvas shows (a blank canvas shows one).
-function colours(page) {
-  return page.evaluate(() => {
-    const canvas = document.getElementById("canvas");
-    const copy = document.createElement("canvas");
-    copy.width = canvas.width;
-    copy.height = canvas.height;
-    const context = copy.getContext("2d");
-    context.drawImage(canvas, 0, 0);
-    const pixels = context.getImageData(0, 0, copy.width, copy.height).data;
-    const seen = new Set();
-    for (let i = 0; i < pixels.length; i += 4 * 97) seen.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
-    return seen.size;
-  });
 }
 
 // Opens the page where the walk starts, then reports the clock gate's place
