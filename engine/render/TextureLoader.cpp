@@ -114,7 +114,7 @@ void TextureLoader::Submit(Job job) {
   _wake.notify_one();
 }
 
-void TextureLoader::WorkOnMainThread(std::chrono::milliseconds budget) {
+void TextureLoader::WorkOnMainThread(std::chrono::steady_clock::duration budget) {
   const auto start = std::chrono::steady_clock::now();
   std::unique_lock lock(_mutex);
   for (Job job; TakeJob(job);) {
@@ -165,13 +165,13 @@ int TextureLoader::pending() const {
 }
 
 void TextureLoader::WaitIdle() {
-  if (!kThreads) WorkOnMainThread(std::chrono::milliseconds::max());
+  if (!kThreads) WorkOnMainThread(std::chrono::steady_clock::duration::max());
   std::unique_lock lock(_mutex);
   _progress.wait(lock, [this] { return _queue.empty() && _aheadQueue.empty() && _running == 0; });
 }
 
 bool TextureLoader::WaitForAny() {
-  if (!kThreads) WorkOnMainThread(std::chrono::milliseconds::zero());
+  if (!kThreads) WorkOnMainThread(std::chrono::steady_clock::duration::zero());
   std::unique_lock lock(_mutex);
   _progress.wait(lock, [this] { return !_finished.empty() || (_queue.empty() && _aheadQueue.empty() && _running == 0); });
   return !_finished.empty();

@@ -86,8 +86,9 @@ class TextureLoader {
   bool TakeJob(Job& job);
   bool HasTakeableJob() const;
   // Without threads (the web build) the main thread decodes queued jobs, for
-  // at most `budget` a frame, at least one.
-  void WorkOnMainThread(std::chrono::milliseconds budget);
+  // at most `budget` a frame, at least one. In the clock's own unit, so that
+  // duration::max() (no limit) is not converted and overflowed.
+  void WorkOnMainThread(std::chrono::steady_clock::duration budget);
 
   World& _world;
   World::HookId _hook;
