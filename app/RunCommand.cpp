@@ -20,6 +20,7 @@
 #include "app/KeyboardShortcuts.h"
 #include "app/StreetViewOptions.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/core/FramePacer.h"
 #include "engine/core/Log.h"
 #include "engine/core/ParseNumber.h"
 #include "engine/geo/LocationService.h"
@@ -30,6 +31,7 @@
 #include "engine/platform/FileWatcher.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureLoader.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UIRenderer.h"
 #include "src/data/Content.h"
@@ -327,11 +329,16 @@ Outcome Open(const RunOptions& options, const fs::path& tourFolder, std::optiona
   AuthorMode* author = options.author ? &AddAuthorMode(world, tourFolder.string(), out, err) : nullptr;
 
   FrameTimer timer(world, options.frames > 0);
+  engine::FramePacer pacer(window->refreshRate());
+  const engine::TextureLoader& loader = engine::TextureLoader::Of(world);
   for (bool started = false; options.frames == 0 || frame < options.frames; ++frame) {
     if (!window->PumpEvents(&engine::Input::Of(world))) break;
     // A window moved to a display of another density takes its ratio.
     if (!options.screen.devicePixelRatio) options.screen.ApplyTo(world, window->pixelRatio());
     world.Step(timer.Next());
+    // While pictures decode, frames faster than the display shows them only
+    // slow the decoders down.
+    pacer.EndFrame(loader.pending() > 0);
     if (!std::exchange(started, true)) {
       if (options.fixedPosition) ReportFixedPosition(world, *options.fixedPosition);
       if (place) RestorePlace(world, *place);

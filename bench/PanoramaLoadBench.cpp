@@ -1,4 +1,8 @@
-// Loading a cube panorama of six 2048 x 2048 JPEG faces.
+// Loading a cube panorama of six 2048 x 2048 JPEG faces, with the window, its
+// GL contexts, the shaders and the cube's mesh made before the clock starts,
+// and no cover to fade: the decode and upload alone, and the frames beside
+// them. What a visitor waits for, fade and screens included, is
+// TapToSharpBench's.
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
 
@@ -8,6 +12,7 @@
 
 #include "bench/PanoramaFaces.h"
 #include "bench/PanoramaScene.h"
+#include "engine/core/FramePacer.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Renderer.h"
@@ -85,13 +90,18 @@ BENCHMARK(BM_SixFacesDecodeAndUpload)->UseManualTime()->Unit(benchmark::kMillise
 
 // From asking for a panorama (six file textures on the panorama's materials)
 // to the frame in which all six full-resolution faces are drawn, at 1280 x 720
-// with the frames running meanwhile.
+// with the frames running meanwhile (no read-back but the last): as fast as
+// they can (paced:0), or held to 60 a second while pictures decode, as the
+// app's loop holds them (paced:1).
 void BM_PanoramaLoadToDrawn(benchmark::State& state) {
+  const bool paced = state.range(0) != 0;
   engine::Window window({.width = 1280, .height = 720, .headless = true, .vsync = false});
   engine::World world;
   engine::Renderer renderer(world, window);
   promenade::bench::PanoramaScene scene(world, 1280.0f / 720);
   world.Step(1.0f / 60);  // shaders and the mesh reach the GPU first
+  const auto& loader = engine::TextureLoader::Of(world);
+  engine::FramePacer pacer(60);
   int frames = 0;
 
   for (auto _ : state) {
@@ -109,6 +119,7 @@ void BM_PanoramaLoadToDrawn(benchmark::State& state) {
     do {
       world.Step(1.0f / 60);
       ++frames;
+      pacer.EndFrame(paced && loader.pending() > 0);
     } while (!allDrawn());
     renderer.ReadPixel(640, 360);
     state.SetIterationTime(Milliseconds(Clock::now() - start) / 1000);
@@ -116,7 +127,7 @@ void BM_PanoramaLoadToDrawn(benchmark::State& state) {
   }
   state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_PanoramaLoadToDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PanoramaLoadToDrawn)->ArgName("paced")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

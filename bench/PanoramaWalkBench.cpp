@@ -2,8 +2,8 @@
 // face sets of 1024 x 1024 JPEG faces, drawing every face set offscreen. The
 // goal: the memory at its peak stays within the memory before the walk plus
 // twice one panorama's textures, whatever the number of POIs, when the
-// texture budget is on; off (0: every panorama stays), memory grows with
-// every POI.
+// texture budget keeps 2 panoramas; with no limit of count (0) every
+// panorama stays until the budget's bytes (1 GiB by default) are reached.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 

@@ -18,7 +18,8 @@ set(web_test_sources
     engine/geo/JsonItemTest.cpp
     engine/geo/ProjectionTest.cpp
     engine/geo/TrackTest.cpp
-    engine/reflect/ReflectTest.cpp)
+    engine/reflect/ReflectTest.cpp
+    engine/render/TextureLoaderTest.cpp)
 list(TRANSFORM web_test_sources PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
 add_executable(engine_web_tests ${web_test_sources})
 promenade_warnings(engine_web_tests)

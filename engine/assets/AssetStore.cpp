@@ -248,7 +248,7 @@ Json AssetStore::AssetJson(const Object& asset) const {
 void AssetStore::ReadTourInfo(const Json& root, TourReader& reader) {
   _tour = TourInfo{};
   _tour.name = _folder.filename().string();
-  if (!root.is_object()) return reader.Expected("a tour {\"name\", \"startScene\", \"scenes\", \"languages\", \"assets\", \"residentPanoramas\", \"demo\"}", root);
+  if (!root.is_object()) return reader.Expected("a tour {\"name\", \"startScene\", \"scenes\", \"languages\", \"assets\", \"residentPanoramas\", \"textureBudgetMiB\", \"demo\"}", root);
   for (const auto& [key, value] : root.items()) {
     Scope scope(reader, key);
     if (key == "name") {
@@ -263,11 +263,13 @@ void AssetStore::ReadTourInfo(const Json& root, TourReader& reader) {
       reflect::Read(value, _tour.assets, reader);
     } else if (key == "residentPanoramas") {
       ReadResidentPanoramas(value, reader);
+    } else if (key == "textureBudgetMiB") {
+      ReadTextureBudget(value, reader);
     } else if (key == "demo") {
       _tour.demo = ReadDemo(value, reader);
     } else if (key != "look") {
       reader.Report("unknown key \"" + key +
-                    "\" of tour.json; expected name, startScene, scenes, languages, assets, residentPanoramas, demo, look");
+                    "\" of tour.json; expected name, startScene, scenes, languages, assets, residentPanoramas, textureBudgetMiB, demo, look");
     }
   }
   {
@@ -316,6 +318,13 @@ void AssetStore::ReadResidentPanoramas(const Json& value, TourReader& reader) {
       value.get<std::int64_t>() > std::numeric_limits<int>::max())
     return reader.Expected("a number of panoramas, 0 (all) or more", value);
   _tour.residentPanoramas = value.get<int>();
+}
+
+void AssetStore::ReadTextureBudget(const Json& value, TourReader& reader) {
+  constexpr std::int64_t kMostMiB = std::int64_t{1} << 20;  // a tebibyte
+  if (!value.is_number_integer() || value.get<std::int64_t>() < 1 || value.get<std::int64_t>() > kMostMiB)
+    return reader.Expected("a budget in MiB, 1 to " + std::to_string(kMostMiB), value);
+  _tour.textureBudgetMiB = value.get<int>();
 }
 
 // {"scenario": path, "track": path, "speed": number}; none when it cannot be played.

@@ -49,7 +49,8 @@ struct TourInfo {
   std::vector<std::string> scenes;      // every scene of the tour, the start scene first
   std::vector<std::string> languages;   // language member names ("FRENCH")
   std::vector<std::string> assets;      // files and folders of data assets (default: the "assets" folder)
-  std::optional<int> residentPanoramas; // panoramas whose textures stay loaded (0: all); none: the engine's default
+  std::optional<int> residentPanoramas; // panoramas whose textures stay loaded (0: as many as the bytes allow); none: the engine's default
+  std::optional<int> textureBudgetMiB;  // the bytes of panorama pictures held at once; none: the build's default
   std::optional<TourDemo> demo;         // none unless tour.json has a valid "demo"
   Json look;                            // the look: the standard app's defaults, overridden by tour.json's "look"
   bool standardApp = false;             // no scene of its own: the tour runs on the standard app's scene and assets
@@ -177,6 +178,7 @@ class AssetStore {
   std::vector<Json> AssetsOf(const reflect::ClassInfo& info) const;
   Json AssetJson(const Object& asset) const;
   void ReadResidentPanoramas(const Json& value, TourReader& reader);
+  void ReadTextureBudget(const Json& value, TourReader& reader);
   std::optional<TourDemo> ReadDemo(const Json& value, TourReader& reader);
   std::vector<std::string> DataAssetFiles(TourReader& reader);
   std::unique_ptr<reflect::JsonDocument> ReadDocument(const std::string& path, const std::filesystem::path& file);

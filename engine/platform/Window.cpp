@@ -218,6 +218,13 @@ float Window::pixelRatio() const {
   return static_cast<float>(_width) / static_cast<float>(windowWidth);
 }
 
+double Window::refreshRate() const {
+  constexpr double kUnknown = 60;
+  SDL_DisplayMode mode;
+  if (_headless || SDL_GetWindowDisplayMode(_window, &mode) != 0 || mode.refresh_rate <= 0) return kUnknown;
+  return mode.refresh_rate;
+}
+
 bool Window::Resize(int width, int height) {
   if (width < 1 || height < 1) return false;
   if (_headless) {

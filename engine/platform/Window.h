@@ -49,6 +49,9 @@ class Window {
   // Pixels per window coordinate as the platform reports it (2 on a display
   // that draws two pixels a point); 1 headless or where it says nothing.
   float pixelRatio() const;
+  // Frames a second of the display the window is on; 60 where it says nothing
+  // (headless, or an unknown mode).
+  double refreshRate() const;
   // Sets the drawable's size in pixels (a shown window's size follows once
   // the platform has done it). False when refused.
   bool Resize(int width, int height);

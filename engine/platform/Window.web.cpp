@@ -139,6 +139,9 @@ class Window::OffscreenFrame {};
 
 float Window::pixelRatio() const { return static_cast<float>(page.ratio); }
 
+// The page's animation frames follow the display; they are not counted here.
+double Window::refreshRate() const { return 60; }
+
 // The page lays the canvas out (rotation included); the drawable follows it.
 bool Window::Resize(int, int) { return false; }
 

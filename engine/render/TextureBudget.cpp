@@ -17,9 +17,17 @@ namespace engine {
 
 namespace {
 
-// A tour's "residentPanoramas" setting reaches the World's budget.
+constexpr int kDecodedChannels = 4;  // pictures from files decode to RGBA
+
+std::size_t DecodedBytes(const Texture2D& texture) {
+  return static_cast<std::size_t>(texture.width()) * texture.height() * kDecodedChannels;
+}
+
+// A tour's "residentPanoramas" and "textureBudgetMiB" settings reach the World's budget.
 const bool appliesTourSetting = RegisterOpenedHook([](AssetStore& store) {
-  if (auto count = store.tour().residentPanoramas) TextureBudget::Of(store.world()).SetResidentPanoramas(*count);
+  TextureBudget& budget = TextureBudget::Of(store.world());
+  if (auto count = store.tour().residentPanoramas) budget.SetResidentPanoramas(*count);
+  if (auto mebibytes = store.tour().textureBudgetMiB) budget.SetBudgetBytes(static_cast<std::size_t>(*mebibytes) << 20);
 });
 
 // Once glibc has seen a large block freed it raises its mmap threshold and
@@ -45,6 +53,12 @@ void TextureBudget::SetResidentPanoramas(int count) {
   ReleaseOverBudget();
 }
 
+void TextureBudget::SetBudgetBytes(std::size_t bytes) {
+  if (bytes == 0) throw std::invalid_argument("TextureBudget : the budget must be more than 0 bytes");
+  _budgetBytes = bytes;
+  ReleaseOverBudget();
+}
+
 void TextureBudget::Show(const void* panorama, std::span<Texture2D* const> textures) {
   std::vector<Ref<Texture2D>> refs;
   for (Texture2D* texture : textures)
@@ -61,13 +75,15 @@ void TextureBudget::Show(const void* panorama, std::span<const Ref<Texture2D>> t
 
 // Sizes come from the files' headers, so nothing is decoded to count them.
 void TextureBudget::RefuseOverPixelCap(const std::vector<Ref<Texture2D>>& textures) const {
+  // What exceeds the whole budget could never be resident.
+  const std::int64_t cap = std::min(_maxPanoramaPixels, static_cast<std::int64_t>(_budgetBytes / kDecodedChannels));
   std::set<const Texture2D*> counted;
   std::int64_t pixels = 0;
   for (const Ref<Texture2D>& texture : textures) {
     if (!counted.insert(texture.get()).second || !texture->isReloadable()) continue;
     pixels += std::int64_t{texture->width()} * texture->height();
-    if (pixels > _maxPanoramaPixels)
-      texture->Refuse("the panorama's pictures decode to more than " + std::to_string(_maxPanoramaPixels) +
+    if (pixels > cap)
+      texture->Refuse("the panorama's pictures decode to more than " + std::to_string(cap) +
                       " pixels in all; this one is not shown");
   }
 }
@@ -75,8 +91,24 @@ void TextureBudget::RefuseOverPixelCap(const std::vector<Ref<Texture2D>>& textur
 void TextureBudget::Keep(const void* panorama, std::vector<Ref<Texture2D>> textures) {
   Forget(panorama);
   RefuseOverPixelCap(textures);
-  _shown.insert(_shown.begin(), Shown{panorama, std::move(textures)});
+  _shown.insert(_shown.begin(), Shown{panorama, std::move(textures), false});
   ReleaseOverBudget();
+}
+
+bool TextureBudget::Prefetch(const void* panorama, std::span<Texture2D* const> textures) {
+  if (IsKept(panorama)) return true;
+  std::vector<Ref<Texture2D>> refs;
+  for (Texture2D* texture : textures)
+    if (texture) refs.emplace_back(texture);
+  const std::size_t used = usedBytes();
+  if (used > _budgetBytes || BytesToPrefetch(refs) > _budgetBytes - used) return false;
+  _shown.push_back(Shown{panorama, std::move(refs), true});
+  return true;
+}
+
+bool TextureBudget::IsPrefetched(const void* panorama) const {
+  return std::any_of(_shown.begin(), _shown.end(),
+                     [panorama](const Shown& shown) { return shown.prefetched && shown.panorama == panorama; });
 }
 
 void TextureBudget::Forget(const void* panorama) {
@@ -94,14 +126,51 @@ bool TextureBudget::IsKept(const void* panorama) const {
 }
 
 void TextureBudget::ReleaseOverBudget() {
-  if (_residentPanoramas == 0) return;
-  while (_shown.size() > static_cast<std::size_t>(_residentPanoramas)) {
-    Shown oldest = std::move(_shown.back());
-    _shown.pop_back();
-    for (const Ref<Texture2D>& texture : oldest.textures)
-      if (Texture2D* released = texture.get(); released && released->isReloadable() && !UsedByKept(*released))
-        released->Release();
+  while (const std::optional<std::size_t> index = NextToRelease()) ReleaseAt(*index);
+}
+
+std::optional<std::size_t> TextureBudget::NextToRelease() const {
+  const std::size_t shown = ShownCount();
+  if (_residentPanoramas > 0 && shown > static_cast<std::size_t>(_residentPanoramas)) return shown - 1;
+  if (usedBytes() <= _budgetBytes) return std::nullopt;
+  if (shown < _shown.size()) return shown;  // the oldest prefetched one
+  if (shown > 1) return shown - 1;
+  return std::nullopt;
+}
+
+void TextureBudget::ReleaseAt(std::size_t index) {
+  Shown oldest = std::move(_shown[index]);
+  _shown.erase(_shown.begin() + static_cast<std::ptrdiff_t>(index));
+  for (const Ref<Texture2D>& texture : oldest.textures)
+    if (Texture2D* released = texture.get(); released && released->isReloadable() && !UsedByKept(*released))
+      released->Release();
+}
+
+std::size_t TextureBudget::ShownCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(_shown.begin(), _shown.end(), [](const Shown& shown) { return !shown.prefetched; }));
+}
+
+// A picture on its way counts at its decoded size; one not asked for counts nothing.
+std::size_t TextureBudget::usedBytes() const {
+  std::size_t bytes = 0;
+  for (const Texture2D* texture : KeptTextures())
+    bytes += texture->loadState() == Texture2D::LoadState::Loading ? DecodedBytes(*texture)
+                                                                    : texture->cpuBytes() + texture->gpuBytes();
+  return bytes;
+}
+
+// What the textures will take once loaded, those kept already aside.
+std::size_t TextureBudget::BytesToPrefetch(std::span<const Ref<Texture2D>> textures) const {
+  std::set<const Texture2D*> counted;
+  std::size_t bytes = 0;
+  for (const Ref<Texture2D>& texture : textures) {
+    const Texture2D* alive = texture.get();
+    if (!alive || alive->isRefused() || !counted.insert(alive).second || UsedByKept(*alive)) continue;
+    const std::size_t now = alive->cpuBytes() + alive->gpuBytes();
+    bytes += now > 0 ? now : DecodedBytes(*alive);
   }
+  return bytes;
 }
 
 bool TextureBudget::UsedByKept(const Texture2D& texture) const {

@@ -53,6 +53,7 @@ TextureLoader::~TextureLoader() {
     std::lock_guard lock(_mutex);
     _stopping = true;
     _queue.clear();
+    _aheadQueue.clear();
   }
   _wake.notify_all();
   for (auto& worker : _workers) worker.join();
@@ -60,7 +61,7 @@ TextureLoader::~TextureLoader() {
   _world.RemoveFrameHook(_hook);
 }
 
-void TextureLoader::Load(Texture2D& texture) {
+void TextureLoader::Load(Texture2D& texture, Priority priority) {
   if (!texture.file() || texture.loadState() == Texture2D::LoadState::Loading) return;
   if (texture.isLoaded() && (texture.hasPixelsOnCpu() || texture.isResident())) return;
   const std::uint64_t ticket = texture.BeginLoad();
@@ -77,7 +78,8 @@ void TextureLoader::Load(Texture2D& texture) {
               return;
             }
             if (uploadOnArrival && target->hasPixelsOnCpu()) target->Upload();
-          }});
+          },
+          priority});
 }
 
 void TextureLoader::UploadOnWorker(DecodeResult& result) {
@@ -110,41 +112,59 @@ void TextureLoader::Submit(Job job) {
     const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     for (unsigned i = 0; i < count; ++i) _workers.emplace_back([this] { Work(); });
   }
-  _queue.push_back(std::move(job));
+  (job.priority == Priority::Ahead ? _aheadQueue : _queue).push_back(std::move(job));
   ++_unapplied;
   _wake.notify_one();
 }
 
-void TextureLoader::WorkOnMainThread(std::chrono::milliseconds budget) {
+void TextureLoader::WorkOnMainThread(std::chrono::steady_clock::duration budget) {
   const auto start = std::chrono::steady_clock::now();
   std::unique_lock lock(_mutex);
-  for (;;) {
-    // A picture still on its way waits in the queue; the others go first.
-    const auto ready = std::find_if(_queue.begin(), _queue.end(),
-                                    [](const Job& job) { return job.file.empty() || !FileArriving(job.file); });
-    if (ready == _queue.end()) break;
-    Job job = std::move(*ready);
-    _queue.erase(ready);
+  for (Job job; TakeJob(job);) {
     lock.unlock();
     DecodeResult result = job.work();
     lock.lock();
+    if (job.priority == Priority::Ahead) --_runningAhead;
     _finished.push_back({std::move(job.done), std::move(result)});
     if (std::chrono::steady_clock::now() - start >= budget) break;
   }
 }
 
+bool TextureLoader::HasTakeableJob() const { return !_queue.empty() || (!_aheadQueue.empty() && _runningAhead == 0); }
+
+bool TextureLoader::TakeJob(Job& job) {
+  // A picture still on its way waits in its queue; the others go first.
+  const auto ready = [](const Job& candidate) { return candidate.file.empty() || !FileArriving(candidate.file); };
+  std::deque<Job>* from = &_queue;
+  auto found = std::find_if(_queue.begin(), _queue.end(), ready);
+  if (found == _queue.end()) {
+    if (_runningAhead != 0) return false;
+    from = &_aheadQueue;
+    found = std::find_if(_aheadQueue.begin(), _aheadQueue.end(), ready);
+    if (found == _aheadQueue.end()) return false;
+  }
+  job = std::move(*found);
+  from->erase(found);
+  if (job.priority == Priority::Ahead) ++_runningAhead;
+  return true;
+}
+
 void TextureLoader::Work() {
   std::unique_lock lock(_mutex);
   while (true) {
-    _wake.wait(lock, [this] { return _stopping || !_queue.empty(); });
+    _wake.wait(lock, [this] { return _stopping || HasTakeableJob(); });
     if (_stopping) return;
-    Job job = std::move(_queue.front());
-    _queue.pop_front();
+    Job job;
+    TakeJob(job);
     ++_running;
     lock.unlock();
     DecodeResult result = job.work();
     lock.lock();
     --_running;
+    if (job.priority == Priority::Ahead) {
+      --_runningAhead;
+      _wake.notify_one();  // the next prefetched picture may go
+    }
     _finished.push_back({std::move(job.done), std::move(result)});
     _progress.notify_all();
   }
@@ -156,16 +176,18 @@ int TextureLoader::pending() const {
 }
 
 void TextureLoader::WaitIdle() {
-  if (!kThreads) WorkOnMainThread(std::chrono::milliseconds::max());
+  if (!kThreads) WorkOnMainThread(std::chrono::steady_clock::duration::max());
   std::unique_lock lock(_mutex);
   // Without threads a job left is a picture on its way, which no waiting brings.
-  _progress.wait(lock, [this] { return (_queue.empty() || !kThreads) && _running == 0; });
+  _progress.wait(lock, [this] { return ((_queue.empty() && _aheadQueue.empty()) || !kThreads) && _running == 0; });
 }
 
 bool TextureLoader::WaitForAny() {
-  if (!kThreads) WorkOnMainThread(std::chrono::milliseconds::zero());
+  if (!kThreads) WorkOnMainThread(std::chrono::steady_clock::duration::zero());
   std::unique_lock lock(_mutex);
-  _progress.wait(lock, [this] { return !_finished.empty() || ((_queue.empty() || !kThreads) && _running == 0); });
+  _progress.wait(lock, [this] {
+    return !_finished.empty() || (((_queue.empty() && _aheadQueue.empty()) || !kThreads) && _running == 0);
+  });
   return !_finished.empty();
 }
 

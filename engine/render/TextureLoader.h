@@ -42,9 +42,14 @@ class TextureLoader {
 
   static TextureLoader& Of(World& world) { return world.State<TextureLoader>(); }
 
+  // Prefetched pictures (a place the visitor may open next) wait behind every
+  // other job and decode on one worker at a time, so what is on screen or
+  // asked for now comes first and the frame keeps its cores.
+  enum class Priority { Now, Ahead };
+
   // Starts decoding a file texture's picture; nothing when it is loaded or
   // loading already, or was made at run time.
-  void Load(Texture2D& texture);
+  void Load(Texture2D& texture, Priority priority = Priority::Now);
   // Decodes picture bytes (a downloaded body); done runs on the main thread.
   void Decode(std::vector<std::uint8_t> bytes, std::function<void(DecodeResult&)> done);
 
@@ -68,6 +73,7 @@ class TextureLoader {
     std::filesystem::path file;  // the picture it reads, if any
     std::function<DecodeResult()> work;
     std::function<void(DecodeResult&)> done;
+    Priority priority = Priority::Now;
   };
   struct Finished {
     std::function<void(DecodeResult&)> done;
@@ -77,9 +83,13 @@ class TextureLoader {
   static void UploadOnWorker(DecodeResult& result);
   void Submit(Job job);
   void Work();
+  // The next job a worker may take (with the lock held); false when none.
+  bool TakeJob(Job& job);
+  bool HasTakeableJob() const;
   // Without threads (the web build) the main thread decodes queued jobs, for
-  // at most `budget` a frame, at least one.
-  void WorkOnMainThread(std::chrono::milliseconds budget);
+  // at most `budget` a frame, at least one. In the clock's own unit, so that
+  // duration::max() (no limit) is not converted and overflowed.
+  void WorkOnMainThread(std::chrono::steady_clock::duration budget);
 
   World& _world;
   World::HookId _hook;
@@ -87,6 +97,8 @@ class TextureLoader {
   std::condition_variable _wake;      // workers: a job or the stop
   std::condition_variable _progress;  // main thread: a job finished
   std::deque<Job> _queue;
+  std::deque<Job> _aheadQueue;  // Priority::Ahead, taken when _queue is empty
+  int _runningAhead = 0;
   std::vector<Finished> _finished;
   int _running = 0;
   int _unapplied = 0;

@@ -228,7 +228,12 @@ void ScenarioRunner::ChangeScreen(const ScenarioStep& step) {
 }
 
 void ScenarioRunner::Frames(int count, float frameStep) {
+  TextureLoader& loader = TextureLoader::Of(_world);
   for (int i = 0; i < count; ++i) {
+    // A script's frames are tour time: the pictures asked for decode within
+    // the frame step that follows, so what a frame shows (how long a cover
+    // holds for its pictures, say) is the same on every machine.
+    loader.WaitIdle();
     _window.PumpEvents(nullptr);  // the script is the only input
     _clock->Advance(std::chrono::duration<double>(frameStep));
     _world.Step(frameStep);

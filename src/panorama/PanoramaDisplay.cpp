@@ -15,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ShaderLibrary.h"
 #include "engine/render/TextureBudget.h"
+#include "engine/render/TextureLoader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UITween.h"
@@ -107,6 +108,16 @@ void CarryView(const tavrel::Pano& from, tavrel::Pano& to) {
 
 void PanoramaDisplay::Awake() { FetchPanoComponents(); }
 
+void PanoramaDisplay::Update() {
+  if (_heldReveals.empty()) return;
+  if (!PicturesReady()) {
+    // A picture released meanwhile (the budget made room) loads again.
+    StartLoadingPictures();
+    return;
+  }
+  for (auto& reveal : std::exchange(_heldReveals, {})) reveal();
+}
+
 void PanoramaDisplay::FetchPanoComponents() {
   _pano = FindOn<tavrel::Pano>(_tavrelGameObject.get(), "Pano");
   _panoRenderer = FindOn<tavrel::renderers::CubeFacesPanoRenderer>(_tavrelGameObject.get(), "CubeFacesPanoRenderer");
@@ -169,6 +180,41 @@ void PanoramaDisplay::SetCurrentPanorama() {
   ReportShownToTextureBudget(*_currentPanorama);
   SetPanoramaTextures();
   CreateDirections();
+  StartLoadingPictures();
+}
+
+std::vector<Texture2D*> PanoramaDisplay::DrawnPictures() const {
+  std::vector<Texture2D*> pictures;
+  if (!_currentPanorama || _currentPanorama->FacesCount() <= 0) return pictures;
+  // A cubemap copies its faces when it is made, at once.
+  if (_currentPanorama->kind == Kind::CUBEMAP) return pictures;
+  const Panorama::CubeFaces& primary = _currentPanorama->PrimaryFaces();
+  if (_currentPanorama->kind != Kind::CUBE_FACES) return {primary.picture.get()};
+  for (Texture2D* side : Sides(primary)) pictures.push_back(side);
+  if (_currentPanorama->canBlend && _currentPanorama->FacesCount() > 1)
+    for (Texture2D* side : Sides(_currentPanorama->SecondaryFaces())) pictures.push_back(side);
+  return pictures;
+}
+
+// The main textures first, so they are the first decoded.
+void PanoramaDisplay::StartLoadingPictures() {
+  engine::TextureLoader& loader = engine::TextureLoader::Of(world());
+  for (Texture2D* picture : DrawnPictures())
+    if (picture) loader.Load(*picture);
+  engine::TextureBudget::Of(world()).FitWithinBudget();
+}
+
+bool PanoramaDisplay::PicturesReady() const {
+  const std::vector<Texture2D*> pictures = DrawnPictures();
+  return std::all_of(pictures.begin(), pictures.end(), [](const Texture2D* picture) {
+    return !picture || picture->isResident() || picture->hasPixelsOnCpu() ||
+           picture->loadState() == Texture2D::LoadState::Failed;
+  });
+}
+
+void PanoramaDisplay::RevealWhenReady(std::function<void()> reveal) {
+  if (_heldReveals.empty() && PicturesReady()) return reveal();
+  _heldReveals.push_back(std::move(reveal));
 }
 
 void PanoramaDisplay::ShowLinkedPanorama(Panorama* panorama) {
@@ -180,6 +226,7 @@ void PanoramaDisplay::ShowLinkedPanorama(Panorama* panorama) {
   ReportShownToTextureBudget(*panorama);
   SetPanoramaTextures();
   CreateDirections();
+  StartLoadingPictures();
 }
 
 // One arrow per link of the panorama shown, made from the arrow list's
@@ -417,9 +464,14 @@ void PanoramaDisplay::Fade(bool state) {
   // Without a cover there is nothing to hide the switch behind.
   if (!faderImage) return show();
   const float half = fadeDuration * 0.5f;
-  engine::ui::UITween::Alpha(*faderImage, 1, half).OnComplete([show, fader = faderImage, half] {
+  auto reveal = [show, fader = faderImage, half] {
     show();
     if (fader) engine::ui::UITween::Alpha(*fader, 0, half);
+  };
+  engine::ui::UITween::Alpha(*faderImage, 1, half).OnComplete([self = engine::Ref<PanoramaDisplay>(this), state, reveal] {
+    // Hiding has nothing to wait for.
+    if (!state || !self) return reveal();
+    self->RevealWhenReady(reveal);
   });
 }
 

@@ -9,6 +9,12 @@
 // between the link's transitions.
 // Editor-configured responses call SetCurrentPanorama and UpdateBlend.
 //
+// Choosing a POI starts decoding (and uploading) the pictures it draws at
+// once, while the cover fades in. When they are not all there by the time
+// the cover is opaque, the cover holds until they are, so no blank or
+// partly loaded face is ever seen; a picture that fails to load does not
+// hold it.
+//
 // A panorama of another kind (a cubemap, a cube strip, an equirectangular or
 // a cylindrical picture) is shown by the first panorama object, of
 // _tavrelGameObject and then _otherTavrelGameObjects, whose renderer draws
@@ -17,6 +23,7 @@
 // GoogleStreetView plug-in, which loads it and places its neighbours'
 // arrows.
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -80,6 +87,9 @@ class PanoramaDisplay : public engine::Component {
   tavrel::hotspots::HotSpotManager* hotSpotsManager() const { return _hotSpotsManager.get(); }
   Panorama* currentPanorama() const { return _currentPanorama.get(); }
   const std::vector<engine::Ref<engine::Material>>& materials() const { return _materials; }
+  // Every picture the current panorama draws now is decoded (on the GPU, or
+  // waiting on the CPU for the draw that uploads it) or has failed.
+  bool PicturesReady() const;
 
   engine::Ref<engine::GameObject> _tavrelGameObject;
   engine::Ref<engine::GameObject> _hotSpotAudioPrefab;
@@ -101,6 +111,7 @@ class PanoramaDisplay : public engine::Component {
 
  protected:
   void Awake() override;
+  void Update() override;
 
  private:
   REFLECTED(PanoramaDisplay);
@@ -133,6 +144,12 @@ class PanoramaDisplay : public engine::Component {
   void CreateDirections();
   engine::GameObject* TemplateFor(const ContentGroup& group) const;
   void Fade(bool state);
+  // The pictures the current panorama draws now: both face sets shown, or
+  // the one picture of the kinds that show one.
+  std::vector<Texture2D*> DrawnPictures() const;
+  void StartLoadingPictures();
+  // Runs the reveal once the pictures are ready: now, or in a later frame.
+  void RevealWhenReady(std::function<void()> reveal);
 
   engine::Ref<tavrel::Pano> _pano;
   engine::Ref<tavrel::renderers::CubeFacesPanoRenderer> _panoRenderer;
@@ -145,6 +162,7 @@ class PanoramaDisplay : public engine::Component {
   int _shownObject = 0;                          // of _panoramaObjects
   engine::Ref<engine::Cubemap> _cubemap;         // made from a CUBEMAP panorama's faces
   std::set<std::uint64_t> _streetViewsHeard;     // street-level plug-ins whose loads it follows
+  std::vector<std::function<void()>> _heldReveals;  // fades waiting behind the opaque cover, in order
 };
 
 }  // namespace promenade

@@ -11,7 +11,7 @@ import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync }
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test as nodeTest } from "node:test";
-import { desktop, launch, openTour, phone, read, root, serve, site, tap, waitForValue } from "./harness.js";
+import { colours, desktop, launch, openTour, phone, read, root, serve, site, tap, waitForValue } from "./harness.js";
 import { comparePictures, readPng } from "./pictures.js";
 
 // Where the demo walk starts, and a few metres from the clock gate (POI 1).
@@ -34,22 +34,6 @@ after(async () => {
   await browser?.close();
   await server?.close();
 });
-
-// How many distinct colours the canvas shows (a blank canvas shows one).
-function colours(page) {
-  return page.evaluate(() => {
-    const canvas = document.getElementById("canvas");
-    const copy = document.createElement("canvas");
-    copy.width = canvas.width;
-    copy.height = canvas.height;
-    const context = copy.getContext("2d");
-    context.drawImage(canvas, 0, 0);
-    const pixels = context.getImageData(0, 0, copy.width, copy.height).data;
-    const seen = new Set();
-    for (let i = 0; i < pixels.length; i += 4 * 97) seen.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
-    return seen.size;
-  });
-}
 
 // Opens the page where the walk starts, then reports the clock gate's place
 // and waits until its panorama is in view, its fade over.

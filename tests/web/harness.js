@@ -116,3 +116,19 @@ export async function tap(page, target) {
   const [x, y] = [point[0] / ratio, (height - point[1]) / ratio];
   await (touch ? page.touchscreen.tap(x, y) : page.mouse.click(x, y));
 }
+
+// How many distinct colours the canvas shows (a blank canvas shows one).
+export function colours(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById("canvas");
+    const copy = document.createElement("canvas");
+    copy.width = canvas.width;
+    copy.height = canvas.height;
+    const context = copy.getContext("2d");
+    context.drawImage(canvas, 0, 0);
+    const pixels = context.getImageData(0, 0, copy.width, copy.height).data;
+    const seen = new Set();
+    for (let i = 0; i < pixels.length; i += 4 * 97) seen.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
+    return seen.size;
+  });
+}

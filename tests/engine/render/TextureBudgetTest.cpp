@@ -211,11 +211,73 @@ TEST_F(TextureBudgetTest, AForgottenOrDestroyedPanoramaIsNoLongerTracked) {
   EXPECT_TRUE(log.entries().empty());
 }
 
+TEST_F(TextureBudgetTest, OneByteBudgetBoundsShownPrefetchedAndDecodingPicturesAndTheOldestGoFirst) {
+  constexpr std::size_t kPanoramaBytes = 2 * kSide * kSide * 4;  // two RGBA faces
+  EXPECT_EQ(budget.budgetBytes(), TextureBudget::kDefaultBudgetBytes);
+  budget.SetResidentPanoramas(0);  // only the bytes limit here
+  budget.SetBudgetBytes(3 * kPanoramaBytes);
+  Panorama a = LoadedPanorama("a"), b = LoadedPanorama("b");
+  Show(a);
+  Show(b);
+
+  // A prefetch takes the spare room only; nothing is decoded by the budget.
+  Panorama ahead{{&FileTexture("ahead0"), &FileTexture("ahead1")}};
+  ASSERT_TRUE(budget.Prefetch(ahead.key(), ahead.faces));
+  EXPECT_TRUE(budget.IsPrefetched(ahead.key()));
+  EXPECT_EQ(budget.usedBytes(), 2 * kPanoramaBytes) << "not asked for yet, so not counted";
+  // Pictures on their way count at their decoded size.
+  for (Texture2D* face : ahead.faces) engine::TextureLoader::Of(world).Load(*face, engine::TextureLoader::Priority::Ahead);
+  EXPECT_EQ(budget.usedBytes(), 3 * kPanoramaBytes);
+  Panorama noRoom{{&FileTexture("none0"), &FileTexture("none1")}};
+  EXPECT_FALSE(budget.Prefetch(noRoom.key(), noRoom.faces));
+  EXPECT_FALSE(budget.IsKept(noRoom.key()));
+  engine::TextureLoader::Of(world).WaitIdle();
+  Step();
+  EXPECT_TRUE(Loaded(ahead));
+
+  // Room needed: the prefetched panorama goes first, then the oldest shown.
+  Panorama c = LoadedPanorama("c"), d = LoadedPanorama("d");
+  Show(c);
+  EXPECT_TRUE(Released(ahead));
+  EXPECT_TRUE(Loaded(a) && Loaded(b) && Loaded(c));
+  Show(d);
+  EXPECT_TRUE(Released(a));
+  EXPECT_EQ(budget.kept(), (std::vector<const void*>{d.key(), c.key(), b.key()}));
+
+  // Arriving at a prefetched panorama keeps what was decoded ahead.
+  budget.SetBudgetBytes(5 * kPanoramaBytes);
+  Panorama next = LoadedPanorama("next");
+  ASSERT_TRUE(budget.Prefetch(next.key(), next.faces));
+  Show(next);
+  EXPECT_TRUE(Loaded(next));
+  EXPECT_FALSE(budget.IsPrefetched(next.key()));
+  EXPECT_EQ(budget.kept().front(), next.key());
+
+  // Lowering the budget releases at once, but never the panorama shown last.
+  budget.SetBudgetBytes(1);
+  EXPECT_EQ(budget.kept(), std::vector<const void*>{next.key()});
+  EXPECT_TRUE(Loaded(next));
+  EXPECT_THROW(budget.SetBudgetBytes(0), std::invalid_argument);
+  EXPECT_TRUE(log.entries().empty());
+}
+
+TEST_F(TextureBudgetTest, APanoramaLargerThanTheWholeBudgetIsCutAtWhatFits) {
+  budget.SetBudgetBytes(kSide * kSide * 4 * 3 / 2);  // a face and a half
+  Panorama big{{&FileTexture("big0"), &FileTexture("big1")}};
+  Show(big);
+  EXPECT_FALSE(big.faces[0]->isRefused());
+  EXPECT_TRUE(big.faces[1]->isRefused());
+  EXPECT_EQ(log.Lines(engine::LogLevel::Error),
+            std::vector<std::string>{"Texture2D : cannot load \"" + big.faces[1]->file()->string() +
+                                     "\": the panorama's pictures decode to more than 24 pixels in all; this one is not shown"});
+}
+
 TEST(TextureBudgetSetting, ComesFromTourJson) {
   const struct {
     const char* tourJson;
     int residentPanoramas;
     std::size_t problems;
+    std::size_t budgetBytes = TextureBudget::kDefaultBudgetBytes;
   } cases[] = {
       {R"({"name": "t"})", TextureBudget::kDefaultResidentPanoramas, 0},
       {R"({"name": "t", "residentPanoramas": 5})", 5, 0},
@@ -223,6 +285,9 @@ TEST(TextureBudgetSetting, ComesFromTourJson) {
       {R"({"name": "t", "residentPanoramas": -1})", TextureBudget::kDefaultResidentPanoramas, 1},
       {R"({"name": "t", "residentPanoramas": 1.5})", TextureBudget::kDefaultResidentPanoramas, 1},
       {R"({"name": "t", "residentPanoramas": "3"})", TextureBudget::kDefaultResidentPanoramas, 1},
+      {R"({"name": "t", "textureBudgetMiB": 256})", TextureBudget::kDefaultResidentPanoramas, 0, std::size_t{256} << 20},
+      {R"({"name": "t", "textureBudgetMiB": 0})", TextureBudget::kDefaultResidentPanoramas, 1},
+      {R"({"name": "t", "textureBudgetMiB": "64"})", TextureBudget::kDefaultResidentPanoramas, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tourJson);
@@ -233,6 +298,7 @@ TEST(TextureBudgetSetting, ComesFromTourJson) {
     auto& store = engine::AssetStore::Of(world);
     ASSERT_TRUE(store.Open(tour.path()));
     EXPECT_EQ(TextureBudget::Of(world).residentPanoramas(), c.residentPanoramas);
+    EXPECT_EQ(TextureBudget::Of(world).budgetBytes(), c.budgetBytes);
     EXPECT_EQ(store.problems().size(), c.problems);
   }
 }
