@@ -115,7 +115,7 @@ TEST_F(MarkerManagerTest, TapOnAMarkerRaisesItsClick) {
 // unit a marker and its tap area are 2.5 times as many pixels, at once and
 // when the screen changes.
 TEST_F(MarkerManagerTest, AMarkerIsAsBigOnEveryScreen) {
-  Marker& marker = manager->Create(4.85f, 45.76f);
+  Marker& marker = manager->Create(4.85f, 45.76f, Plain);
   marker.SetScale(2);
   const Vector2 at = map->ScreenPoint({4.85f, 45.76f});
   struct Case {

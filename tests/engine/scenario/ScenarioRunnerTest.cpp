@@ -255,7 +255,9 @@ TEST_F(ScenarioRunnerTest, AMapMarkersPointIsWhereTheMapShowsIt) {
   map.SetViewport({0, 0, kWidth, kHeight});
   map.SetCentre({5.55, 46.9});
   map.SetZoom(16);
-  markers.Create(5.551f, 46.9005f).instance()->SetName("Bridge");
+  markers.Create(5.551f, 46.9005f, [](engine::Transform& parent) -> engine::GameObject& {
+    return parent.world().CreateGameObject("Bridge", &parent);
+  });
   Play(R"([{"pointerMove": {"at": {"$object": "Map/Bridge"}}}])");
   const engine::Vector2 shown = map.ScreenPoint({5.551f, 46.9005f});
   EXPECT_NEAR(engine::Input::Of(world).mousePosition().x, shown.x, 0.01);
