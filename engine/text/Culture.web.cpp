@@ -38,7 +38,11 @@ EM_JS(char*, promenade_culture_symbols, (const char* name), {
     if (Intl.NumberFormat.supportedLocalesOf(canonical).length > 0) {
       const part = (value, type, options) =>
         (new Intl.NumberFormat(canonical, options).formatToParts(value).find((p) => p.type === type) || {value: ""}).value;
-      lines = [canonical, part(1.5, "decimal"), part(12345, "group", {useGrouping: true}),
+      // Named as an author writes it: language, script and region, without
+      // the variants and extensions a system locale may add.
+      const locale = new Intl.Locale(canonical);
+      const authorTag = [locale.language, locale.script, locale.region].filter(Boolean).join("-");
+      lines = [authorTag, part(1.5, "decimal"), part(12345, "group", {useGrouping: true}),
                part(1, "plusSign", {signDisplay: "always"}) || "+", part(-1, "minusSign") || "-",
                part(1e5, "exponentSeparator", {notation: "scientific"}) || "E", part(Infinity, "infinity"),
                part(NaN, "nan")].join("\n");
