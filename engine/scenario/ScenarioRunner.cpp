@@ -17,6 +17,7 @@
 #include "engine/input/Input.h"
 #include "engine/net/WebClient.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/Window.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/Camera.h"
@@ -123,6 +124,7 @@ std::optional<std::string> ScenarioRunner::Open(const std::filesystem::path& tou
 ScenarioResult ScenarioRunner::Run(const ScenarioScript& script) {
   _result = {};
   for (const ScenarioStep& step : script.steps) {
+    if (step.desktopOnly && kRunsInBrowser) continue;
     try {
       RunStep(step, script.frameStep);
     } catch (const StepFailure& failure) {

@@ -41,11 +41,12 @@ class StepReader {
     if (_step.contains("do")) return ReadDoForm(step);
     std::string action;
     for (const auto& [key, value] : _step.items()) {
-      if (key == "label") continue;
+      if (key == "label" || key == "desktopOnly") continue;
       if (!action.empty()) Fail("/" + key, "a step has one action; this one has \"" + action + "\" and \"" + key + "\"");
       action = key;
     }
     if (_step.contains("label")) step.label = String(_step["label"], "/label");
+    if (_step.contains("desktopOnly")) step.desktopOnly = Bool(_step["desktopOnly"], "/desktopOnly");
     if (action.empty()) {
       if (!step.label) Fail("", "expected one action: " + std::string(kActions));
       return step;
@@ -62,8 +63,9 @@ class StepReader {
     step.action = String(_step["do"], "/do");
     Json keys = Json::object();
     for (const auto& [key, value] : _step.items())
-      if (key != "do" && key != "label") keys[key] = value;
+      if (key != "do" && key != "label" && key != "desktopOnly") keys[key] = value;
     if (_step.contains("label")) step.label = String(_step["label"], "/label");
+    if (_step.contains("desktopOnly")) step.desktopOnly = Bool(_step["desktopOnly"], "/desktopOnly");
     ReadAction(step, keys, "");
     return step;
   }
@@ -97,6 +99,11 @@ class StepReader {
   std::string String(const Json& json, const std::string& path) const {
     if (!json.is_string()) Fail(path, "expected a string", &json);
     return json.get<std::string>();
+  }
+
+  bool Bool(const Json& json, const std::string& path) const {
+    if (!json.is_boolean()) Fail(path, "expected true or false", &json);
+    return json.get<bool>();
   }
 
   double Number(const Json& json, const std::string& path) const {

@@ -72,6 +72,9 @@ struct ScenarioStep {
   std::size_t index = 0;
   std::string action;  // the step's key ("tap"), for reports
   std::optional<std::string> label;
+  // Needs time to pass as on a clock (a video element's own playback), which
+  // a walk played at once in the browser does not give: skipped there.
+  bool desktopOnly = false;
 
   int frames = 0;            // Frames; Drag: the moves between press and release
   ScreenTarget at, to;       // pointer steps: at; Drag: at (from) and to

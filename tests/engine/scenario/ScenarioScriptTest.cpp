@@ -65,6 +65,7 @@ TEST(ScenarioScriptTest, MalformedScriptsNameTheStepAndThePath) {
       {R"({"steps": [{"replayTrack": {"file": "walk.gpx", "speed": 0}}]})",
        "step 0: /steps/0/replayTrack/speed: expected a replay speed above 0, found the number 0"},
       {R"({"steps": [{"replayTrack": {"speed": 2}}]})", "step 0: /steps/0/replayTrack: missing \"file\""},
+      {R"({"steps": [{"frames": 1, "desktopOnly": 1}]})", "step 0: /steps/0/desktopOnly: expected true or false, found the number 1"},
       {R"({"steps": [{"set": {"target": {"$object": "A"}, "field": "x"}}]})", "step 0: /steps/0/set: missing \"value\""},
       {R"({"steps": [{"dump": {"$object": "A", "$component": 3}}]})",
        "step 0: /steps/0/dump/$component: expected a class name, found the number 3"},
@@ -109,7 +110,7 @@ TEST(ScenarioScriptTest, StepsReadAsWritten) {
       {"seconds": 1},
       {"label": "press", "tap": {"at": {"$object": "Canvas/Visit"}, "button": 1}},
       {"drag": {"from": [0, 0], "to": {"$object": "Canvas/Slider", "anchor": [0.25, 0.5], "offset": [0, -8]}}},
-      {"gyroscope": [0, 0, 0, 1]},
+      {"gyroscope": [0, 0, 0, 1], "desktopOnly": true},
       {"expectLog": {"prefix": "Tour", "level": "warning"}},
       {"screen": {"size": [412, 915], "dpr": 2.625, "safeArea": [24, 0, 16, 0]}},
       {"screen": {"dpr": 3}},
@@ -131,6 +132,8 @@ TEST(ScenarioScriptTest, StepsReadAsWritten) {
   EXPECT_EQ(script.steps[3].to.offset, engine::Vector2(0, -8));
   EXPECT_FALSE(script.steps[2].at.anchor);
   EXPECT_EQ(script.steps[4].kind, Kind::Gyroscope);
+  EXPECT_TRUE(script.steps[4].desktopOnly);
+  EXPECT_FALSE(script.steps[3].desktopOnly);
   EXPECT_TRUE(script.steps[5].prefix);
   EXPECT_EQ(script.steps[5].level, engine::LogLevel::Warning);
   EXPECT_EQ(script.steps[6].kind, Kind::Screen);
