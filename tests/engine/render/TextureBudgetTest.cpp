@@ -18,19 +18,12 @@
 #include "engine/render/Shader.h"
 #include "engine/render/TextureLoader.h"
 #include "tests/support/ColorMatcher.h"
+#include "tests/support/LeakCheck.h"
 #include "tests/support/PanoramaCube.h"
 #include "tests/support/RenderTest.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TourFolder.h"
 #include "tests/support/WorldTest.h"
-
-// LeakSanitizer's tracer crashed (signal 11 in the tracer, after the test had
-// passed) whenever it stopped this fixture's process to look for leaks, with
-// the graphics driver's and the texture loader's threads about; the tests
-// still run under AddressSanitizer, but a process that ran them skips the
-// leak check.
-bool skipLeakCheck = false;
-extern "C" int __lsan_is_turned_off() { return skipLeakCheck ? 1 : 0; }
 
 namespace {
 
@@ -307,7 +300,7 @@ TEST(TextureBudgetSetting, ComesFromTourJson) {
 class TextureBudgetRenderTest : public promenade::testing::RenderTest {
  protected:
   void SetUp() override {
-    skipLeakCheck = true;
+    promenade::testing::SkipLeakCheckAtExit();
     RenderTest::SetUp();
     if (IsSkipped()) return;
     material = &world.Own(std::make_unique<engine::Material>(engine::Shader::Find("Unlit/Texture")));
