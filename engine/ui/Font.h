@@ -46,7 +46,8 @@ class Font : public Object {
   explicit Font(const std::string& path);
   ~Font() override;
 
-  // The bundled default font, loaded once per World.
+  // The font of every text that names none, loaded once per World: the
+  // tour's when its look names one ("font"), else the bundled font.
   static Font& Default(World& world);
   // Where the bundled font is looked for, in order: beside an installed
   // executable (<prefix>/share/promenade/fonts), then the source tree.
