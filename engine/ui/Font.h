@@ -2,7 +2,8 @@
 // A font file: shaping and metrics through HarfBuzz, glyph pictures through
 // FreeType. Sizes are in pixels per em (a label's font size); the default font
 // is the DejaVu Sans bundled under assets/fonts, which covers the accented
-// letters of French, German, Spanish and Italian.
+// letters of French, German, Spanish and Italian, unless the tour's look
+// names a font of its own.
 #include <cstdint>
 #include <map>
 #include <memory>
