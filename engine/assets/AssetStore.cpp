@@ -88,6 +88,14 @@ AssetStore& AssetStore::Of(World& world) { return world.State<AssetStore>(); }
 
 void AssetStore::Record(Problem problem) { _problems.push_back(std::move(problem)); }
 
+void AssetStore::ReportInTourFile(std::string_view pointer, std::string message) {
+  const std::size_t first = _problems.size();
+  auto lines = _dataLines.find(kTourFile);
+  const reflect::TextPlace place = lines == _dataLines.end() ? reflect::TextPlace{} : lines->second.PlaceOf(pointer);
+  Record({kTourFile, place.line, std::string(pointer), std::move(message), place.column});
+  LogSince(first);
+}
+
 void AssetStore::LogSince(std::size_t first) {
   if (!_logProblems) return;
   for (std::size_t i = first; i < _problems.size(); ++i) LogError(_problems[i].ToString());
@@ -179,6 +187,7 @@ bool AssetStore::Open(const fs::path& folder) {
   reader.Finish();
   _descriptions.clear();
   for (auto& [path, document] : documents) _dataLines[path] = std::move(document->lines);
+  _dataLines[kTourFile] = std::move(tour->lines);  // for the problems the opened hooks find in it
   LogSince(first);
   RunOpenedHooks(*this);
   return true;
@@ -310,6 +319,17 @@ void AssetStore::ReadLook(const Json& written, TourReader& reader) {
       _tour.look[key] = value;
     }
   }
+  ResolveLookFont(reader);
+}
+
+// The look's font names a file of the tour; an empty name keeps the bundled font.
+void AssetStore::ResolveLookFont(TourReader& reader) {
+  const Json& written = _tour.look.contains("font") ? _tour.look["font"] : Json();
+  if (!written.is_string() || written.get<std::string>().empty()) return;
+  Scope scope(reader, "font");
+  TourPath resolved = Resolve(written.get<std::string>());
+  if (!resolved) return reader.Report("the look's font: " + resolved.error);
+  _tour.font = resolved.file;
 }
 
 void AssetStore::ReadResidentPanoramas(const Json& value, TourReader& reader) {

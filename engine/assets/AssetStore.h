@@ -53,6 +53,7 @@ struct TourInfo {
   std::optional<int> textureBudgetMiB;  // the bytes of panorama pictures held at once; none: the build's default
   std::optional<TourDemo> demo;         // none unless tour.json has a valid "demo"
   Json look;                            // the look: the standard app's defaults, overridden by tour.json's "look"
+  std::filesystem::path font;           // the look's font file on disk; empty: the bundled font
   bool standardApp = false;             // no scene of its own: the tour runs on the standard app's scene and assets
 };
 
@@ -153,6 +154,9 @@ class AssetStore {
   }
 
   const Problems& problems() const { return _problems; }
+  // A problem an opened hook finds at a place of tour.json (a JSON pointer,
+  // "/look/font"): recorded and logged as those found while reading are.
+  void ReportInTourFile(std::string_view pointer, std::string message);
   // Problems are logged as errors as they are found, unless this is off.
   void SetLogProblems(bool log) { _logProblems = log; }
 
@@ -171,6 +175,7 @@ class AssetStore {
 
   void ReadTourInfo(const Json& root, TourReader& reader);
   void ReadLook(const Json& written, TourReader& reader);
+  void ResolveLookFont(TourReader& reader);
   // A path of a tour file, inside the tour folder or (app:...) the standard app's.
   TourPath Resolve(std::string_view written, bool mustExist = true) const;
   std::unique_ptr<reflect::JsonDocument> Expanded(std::unique_ptr<reflect::JsonDocument> document, TourReader& reader,

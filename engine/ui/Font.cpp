@@ -11,6 +11,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/OpenedHooks.h"
 #include "engine/core/BundledAssets.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/World.h"
@@ -27,10 +29,23 @@ std::vector<char> ReadFile(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// One Font per World, owned by the World's state.
+// One Font per World, owned by the World's state: the bundled one, made at
+// its first use, unless the tour's look names a font of its own.
 struct DefaultFont {
-  Font font{Font::DefaultFontPath()};
+  std::unique_ptr<Font> font;
 };
+
+// Read when the tour opens, before any scene, so every text is laid out with it.
+const bool readsTheLooksFont = RegisterOpenedHook([](AssetStore& store) {
+  const TourInfo& tour = store.tour();
+  if (tour.font.empty()) return;
+  try {
+    store.world().State<DefaultFont>().font = std::make_unique<Font>(tour.font.string());
+  } catch (const std::runtime_error&) {
+    store.ReportInTourFile("/look/font", "the look's font \"" + tour.look.at("font").get<std::string>() +
+                                             "\" can not be read as a font file");
+  }
+});
 
 }  // namespace
 
@@ -67,7 +82,11 @@ Font::~Font() {
   _sized.clear();  // the sized fonts refer to the face
 }
 
-Font& Font::Default(World& world) { return world.State<DefaultFont>().font; }
+Font& Font::Default(World& world) {
+  std::unique_ptr<Font>& font = world.State<DefaultFont>().font;
+  if (!font) font = std::make_unique<Font>(DefaultFontPath());
+  return *font;
+}
 
 std::vector<std::string> Font::DefaultFontCandidates() {
   // The bundled folder is the installed one when it exists, else the source tree's.

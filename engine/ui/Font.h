@@ -2,7 +2,8 @@
 // A font file: shaping and metrics through HarfBuzz, glyph pictures through
 // FreeType. Sizes are in pixels per em (a label's font size); the default font
 // is the DejaVu Sans bundled under assets/fonts, which covers the accented
-// letters of French, German, Spanish and Italian.
+// letters of French, German, Spanish and Italian, unless the tour's look
+// names a font of its own.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -46,7 +47,8 @@ class Font : public Object {
   explicit Font(const std::string& path);
   ~Font() override;
 
-  // The bundled default font, loaded once per World.
+  // The font of every text that names none, loaded once per World: the
+  // tour's when its look names one ("font"), else the bundled font.
   static Font& Default(World& world);
   // Where the bundled font is looked for, in order: beside an installed
   // executable (<prefix>/share/promenade/fonts), then the source tree.
