@@ -7,6 +7,7 @@
 
 #include "engine/geo/Map.h"
 #include "engine/geo/WebMercator.h"
+#include "engine/render/Screen.h"
 
 namespace engine::geo {
 
@@ -55,6 +56,10 @@ bool DrawingElement::MayHit(const Map& map, const Vector2& screen, float margin)
   if (northWest.x > southEast.x) return true;
   return screen.x >= northWest.x - margin && screen.x <= southEast.x + margin && screen.y <= northWest.y + margin &&
          screen.y >= southEast.y - margin;
+}
+
+float DrawingElement::HitReach(const Map& map, float width) {
+  return width / 2 * Screen::Of(map.world()).devicePixelRatio() + map.hitTolerance;
 }
 
 }  // namespace engine::geo

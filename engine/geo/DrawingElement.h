@@ -46,6 +46,10 @@ class DrawingElement : public MapElement {
   // False when the screen point lies more than `margin` pixels outside the
   // element's bounds, so a hit test can stop early.
   bool MayHit(const Map& map, const Vector2& screen, float margin) const;
+  // How far from the drawn positions, in pixels, a tap still hits a line or
+  // border `width` units wide: half of it on the map's screen, plus the map's
+  // hit tolerance.
+  static float HitReach(const Map& map, float width);
 
  private:
   void Project();

@@ -6,7 +6,7 @@
 namespace engine::geo {
 
 bool DrawnLine::HitTest(const Map& map, const Vector2& screen) const {
-  const float reach = _width / 2 + map.hitTolerance;
+  const float reach = HitReach(map, _width);
   if (!visible() || !MayHit(map, screen, reach)) return false;
   return ScreenGeometry::DistanceToPolyline(ScreenPoints(map), screen) <= reach;
 }

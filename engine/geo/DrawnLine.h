@@ -1,6 +1,6 @@
 #pragma once
-// A polyline over the map. A tap hits it within half its width (in pixels) of
-// the line, plus the map's hit tolerance.
+// A polyline over the map, its width in device-independent units. A tap hits
+// it within half its width of the line, plus the map's hit tolerance.
 #include "engine/core/Color.h"
 #include "engine/geo/DrawingElement.h"
 

@@ -6,7 +6,7 @@
 namespace engine::geo {
 
 bool DrawnPolygon::HitTest(const Map& map, const Vector2& screen) const {
-  const float reach = _borderWidth / 2 + map.hitTolerance;
+  const float reach = HitReach(map, _borderWidth);
   if (!visible() || !MayHit(map, screen, reach)) return false;
   const std::vector<Vector2> ring = ScreenPoints(map);
   return ScreenGeometry::InsideRing(ring, screen) || ScreenGeometry::DistanceToRing(ring, screen) <= reach;

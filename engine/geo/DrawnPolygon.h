@@ -1,7 +1,8 @@
 #pragma once
 // A closed polygon over the map: a border and, when given a visible colour, a
-// fill (none by default, so only the outline shows). A tap hits it inside the
-// outline or on its border, filled or not.
+// fill (none by default, so only the outline shows), its border width in
+// device-independent units. A tap hits it inside the outline or on its
+// border, filled or not.
 #include "engine/core/Color.h"
 #include "engine/geo/DrawingElement.h"
 

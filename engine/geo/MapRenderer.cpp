@@ -267,7 +267,7 @@ void MapRenderer::DrawTiles(Renderer& renderer, Map& map, MapState& state) {
 
 bool MapRenderer::ShapesOutdated(const Map& map, const MapState& state) const {
   if (!state.built || state.listRevision != map.drawingListRevision() ||
-      state.elementCount != map.drawingElements().size())
+      state.elementCount != map.drawingElements().size() || state.ratio != Screen::Of(_world).devicePixelRatio())
     return true;
   std::uint64_t revisions = 0;
   for (const auto& element : map.drawingElements()) revisions += element->revision();
@@ -284,6 +284,7 @@ void MapRenderer::ResetShapes(const Map& map, MapState& state) {
   for (const auto& element : map.drawingElements()) state.elementRevisions += element->revision();
   state.listRevision = map.drawingListRevision();
   state.elementCount = map.drawingElements().size();
+  state.ratio = Screen::Of(_world).devicePixelRatio();
   state.built = true;
   state.cacheValid = false;
 }
@@ -302,7 +303,7 @@ MapRenderer::Detail& MapRenderer::DetailFor(const Map& map, MapState& state) {
   return detail;
 }
 
-void MapRenderer::BuildCells(const Map& map, Detail& detail) {
+void MapRenderer::BuildCells(const Map& map, Detail& detail, float ratio) {
   detail.cellsBuilt = true;
   const double grid = std::exp2(kCellZoom);
   std::map<std::pair<int, int>, std::vector<const DrawingElement*>> byCell;
@@ -310,7 +311,7 @@ void MapRenderer::BuildCells(const Map& map, Detail& detail) {
     if (!element->visible() || element->projectedPoints().empty()) continue;
     const auto* line = dynamic_cast<const DrawnLine*>(element.get());
     const auto* polygon = dynamic_cast<const DrawnPolygon*>(element.get());
-    const float width = line ? line->width() : polygon ? polygon->borderWidth() : 0;
+    const float width = (line ? line->width() : polygon ? polygon->borderWidth() : 0) * ratio;
     // What the element paints reaches past its positions by its mitred half width.
     const double margin = (1.5 * width + 1) / (WebMercator::kTileSize * grid);
     glm::dvec2 low(INFINITY), high(-INFINITY);
@@ -354,11 +355,9 @@ Matrix4 MapRenderer::ShapesToClip(const ScreenRect& viewport, const glm::dvec2& 
   toClip[1][1] = static_cast<float>(sy);
   toClip[3][0] = static_cast<float>((middle.x - area.x) * 2.0 / area.width - 1 - centre.x * sx);
   toClip[3][1] = static_cast<float>((middle.y - area.y) * 2.0 / area.height - 1 - centre.y * sy);
-  for (Material* material : {_shapesMaterial.get(), _opaqueShapesMaterial.get()})
-    material->SetColor("_PixelToClip", Color{2.0f / area.width, 2.0f / area.height, 0, 0});
-  // Pins are sized in device-independent units, drawn at the screen's pixels per unit.
+  // Line widths and pins are in device-independent units, drawn at the screen's pixels per unit.
   const float ratio = Screen::Of(_world).devicePixelRatio();
-  for (Material* material : {_pinsMaterial.get(), _opaquePinsMaterial.get()})
+  for (Material* material : {_shapesMaterial.get(), _opaqueShapesMaterial.get(), _pinsMaterial.get(), _opaquePinsMaterial.get()})
     material->SetColor("_PixelToClip", Color{2.0f * ratio / area.width, 2.0f * ratio / area.height, 0, 0});
   return toClip;
 }
@@ -385,7 +384,7 @@ void MapRenderer::DrawShapesLive(Renderer& renderer, Map& map, MapState& state, 
   const Matrix4 toClip = ShapesToClip(map, state.origin);
   Material& material = detail.opaque ? *_opaqueShapesMaterial : *_shapesMaterial;
   const bool zoomedIn = size / std::exp2(kCellZoom) >= kSmallestCell;
-  if (zoomedIn && !detail.cellsBuilt) BuildCells(map, detail);
+  if (zoomedIn && !detail.cellsBuilt) BuildCells(map, detail, state.ratio);
   if (!zoomedIn || detail.cells.empty()) {
     renderer.DrawMesh(*detail.shapes, 0, material, toClip);
     return;

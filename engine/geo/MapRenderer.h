@@ -132,6 +132,7 @@ class MapRenderer {
     std::uint64_t listRevision = 0;
     std::uint64_t elementRevisions = 0;
     std::size_t elementCount = 0;
+    float ratio = 1;  // the screen's pixels per unit the cells' margins were built for
     bool built = false;
     MapGeometry pins;
     std::unique_ptr<Mesh> pinMesh;
@@ -171,7 +172,8 @@ class MapRenderer {
   Detail& DetailFor(const Map& map, MapState& state);
   // A mesh for each cell that shown elements may paint in; none when an
   // element spans too many.
-  static void BuildCells(const Map& map, Detail& detail);
+  // `ratio`: the screen's pixels per unit, which the widths are drawn at.
+  static void BuildCells(const Map& map, Detail& detail, float ratio);
 
   World& _world;
   Renderer& _renderer;

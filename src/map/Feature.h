@@ -40,7 +40,7 @@ class Feature : public DataObject, public IFeature {
   void Draw() override {}
   void Update() override {}
 
-  // Marker scale, line width or polygon border width.
+  // Marker scale, or line or polygon border width in device-independent units.
   float size = 1;
   // Line or polygon border colour; points do not use it.
   engine::Color color = engine::Color::white();

@@ -1,8 +1,8 @@
 // Every screen of the standard app, shown by the demo tour's screens walk,
-// looks as kept on a desktop window, on a portrait phone and on a phone with
-// a notch and a gesture bar. The phone's pictures are kept at half their
-// pixels (541 x 1201), which still shows every unit and keeps the repository
-// small. After a change that is meant to alter them:
+// looks as kept on a desktop window, on a portrait phone, on a phone with a
+// notch and a gesture bar and on a phone held sideways. The phones' pictures
+// are kept at half their pixels (541 x 1201, 1201 x 541), which still shows
+// every unit and keeps the repository small. After a change that is meant to alter them:
 //   PROMENADE_UPDATE_GOLDEN=1 ctest --test-dir build -R StandardScreens
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ struct Screen {
   int keptAtOneIn;  // pixels kept: 1 in this many along each side
 };
 
-TEST(StandardScreens, EveryScreenLooksAsKeptOnADesktopAndOnAPhone) {
+TEST(StandardScreens, EveryScreenLooksAsKeptOnADesktopAndOnPhones) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("PROMENADE_AUDIO_OUTPUT", "silent", 1);
   setenv("ASAN_OPTIONS", "detect_leaks=0", 1);  // the GL driver's leftovers, as in the other runs
@@ -39,6 +39,7 @@ TEST(StandardScreens, EveryScreenLooksAsKeptOnADesktopAndOnAPhone) {
       {"1280x720", {}, kEveryScreen, 1},
       {"412x915", {"--size", "412x915", "--dpr", "2.625"}, kEveryScreen, 2},
       {"412x915-safe-area", {"--size", "412x915", "--dpr", "2.625", "--safe-area", "24,0,16,0"}, {"hotspot"}, 2},
+      {"915x412", {"--size", "915x412", "--dpr", "2.625"}, kEveryScreen, 2},
   };
   for (const Screen& screen : screens) {
     SCOPED_TRACE(screen.name);

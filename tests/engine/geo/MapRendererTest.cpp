@@ -1,5 +1,5 @@
 // The map on screen: its viewport, the base layer's tiles, drawn lines and
-// polygons at their pixel widths in list order, markers on top, and vertex
+// polygons at their widths in units in list order, markers on top, and vertex
 // data kept across pans and zooms.
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 #include "tests/support/ColorMatcher.h"
@@ -162,6 +163,35 @@ TEST_F(MapRendererTest, LinesKeepTheirPixelWidthWhileTheViewPansAndZoomsWithoutR
   map->RemoveAllDrawingElements();
   Step();
   EXPECT_EQ(maps->geometryBuilds(), builds + 3);
+}
+
+// Widths are device-independent units: on a phone's screen of 2.5 pixels a
+// unit a line and a border are drawn, and reached by a tap, 2.5 times as many
+// pixels wide, at once when the screen changes.
+TEST_F(MapRendererTest, LinesAndBordersAreAsWideOnEveryScreen) {
+  DrawnLine& line = Line({{0, 40}, {64, 40}}, 3, Color::blue());
+  DrawnPolygon& square = Polygon({{8, 8}, {24, 8}, {24, 24}, {8, 24}, {8, 8}}, 2, Color::green());
+  struct Case {
+    float pixelsPerUnit;
+    std::vector<int> lineRows, clearRows;  // pixel rows across the line at y = 40
+    float lineHit, lineMiss;               // pixels from the line
+    float borderHit, borderMiss;           // pixels outside the square's left side
+  };
+  const Case cases[] = {
+      {1, {39, 40}, {37, 42}, 1.4f, 1.7f, 0.9f, 1.2f},
+      {2.5f, {37, 42}, {34, 45}, 3.6f, 3.9f, 2.4f, 2.7f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pixelsPerUnit);
+    engine::Screen::Of(world).SetDevicePixelRatio(c.pixelsPerUnit);
+    Step();
+    for (int y : c.lineRows) EXPECT_THAT(Pixel(32, y), LooksLike(Color::blue())) << y;
+    for (int y : c.clearRows) EXPECT_THAT(Pixel(32, y), LooksLike(kBackground)) << y;
+    EXPECT_TRUE(line.HitTest(*map, {32, 40 + c.lineHit}));
+    EXPECT_FALSE(line.HitTest(*map, {32, 40 + c.lineMiss}));
+    EXPECT_TRUE(square.HitTest(*map, {8 - c.borderHit, 16}));
+    EXPECT_FALSE(square.HitTest(*map, {8 - c.borderMiss, 16}));
+  }
 }
 
 TEST_F(MapRendererTest, ZoomedOutEachIntegerZoomBuildsItsShapesOnceAndTinyShapesStillShow) {
