@@ -18,7 +18,6 @@
 #include "engine/render/Shader.h"
 #include "engine/render/TextureLoader.h"
 #include "tests/support/ColorMatcher.h"
-#include "tests/support/LeakCheck.h"
 #include "tests/support/PanoramaCube.h"
 #include "tests/support/RenderTest.h"
 #include "tests/support/TempDir.h"
@@ -300,7 +299,6 @@ TEST(TextureBudgetSetting, ComesFromTourJson) {
 class TextureBudgetRenderTest : public promenade::testing::RenderTest {
  protected:
   void SetUp() override {
-    promenade::testing::SkipLeakCheckAtExit();
     RenderTest::SetUp();
     if (IsSkipped()) return;
     material = &world.Own(std::make_unique<engine::Material>(engine::Shader::Find("Unlit/Texture")));

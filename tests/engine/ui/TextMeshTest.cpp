@@ -7,7 +7,6 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/TextMesh.h"
-#include "tests/support/LeakCheck.h"
 #include "tests/support/RenderTest.h"
 #include "tests/support/WorldTest.h"
 
@@ -83,13 +82,7 @@ TEST_F(TextMeshTest, TheMeshFollowsTheTextBeforeTheFrameIsDrawn) {
   EXPECT_TRUE(filter->mesh()->vertices().empty());
 }
 
-class TextMeshRenderTest : public promenade::testing::RenderTest {
- protected:
-  void SetUp() override {
-    promenade::testing::SkipLeakCheckAtExit();
-    RenderTest::SetUp();
-  }
-};
+class TextMeshRenderTest : public promenade::testing::RenderTest {};
 
 // A camera at the origin looking along +z at a label two units ahead that
 // faces the same way: the text reads from left to right, in its colour.
