@@ -1,6 +1,7 @@
 // The exported demo tour in headless Chromium: it loads and draws the map, a
 // walk reported by the browser's geolocation opens the first panorama, the
-// device's orientation and a touch drag turn the view, a clip plays, a reload
+// device's orientation and a touch drag turn the view, a clip plays, the
+// clock gate's video plays, pauses and closes under a finger, a reload
 // with the network cut still runs the tour, and the demo walk's pictures
 // match the desktop's, as the fixture tours' scenarios match the desktop's
 // golden pictures. What goes wrong (a damaged site, a refused permission, a
