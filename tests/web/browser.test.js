@@ -52,6 +52,14 @@ async function walkToTheClockGate(contextOptions, permissions = [], init = null)
   return opened;
 }
 
+// On the phone, at the clock gate, a tap on the clock's hotspot opens it.
+async function openTheClocksHotspot() {
+  const opened = await walkToTheClockGate(phone);
+  await tap(opened.page, { $object: "Panorama/HotSpots/HotSpot 1" });
+  await waitForValue(opened.page, { $object: "Canvas/HotspotView/Title", $component: "Text" }, "text", "L'horloge");
+  return opened;
+}
+
 // Where the video screen shows the element's picture (as large as fits, in
 // its proportions), less a margin, in whole CSS pixels: a screenshot's clip.
 async function videoPicture(page, video) {
@@ -161,10 +169,8 @@ describe("the exported demo tour", () => {
   });
 
   test("a tap on a hotspot opens it, and its audio commentary plays", async () => {
-    const { context, page } = await walkToTheClockGate(phone);
+    const { context, page } = await openTheClocksHotspot();
     try {
-      await tap(page, { $object: "Panorama/HotSpots/HotSpot 1" });
-      await waitForValue(page, { $object: "Canvas/HotspotView/Title", $component: "Text" }, "text", "L'horloge");
       await tap(page, { $object: "Canvas/HotspotView/Listen" });
       await waitForValue(page, { $ref: "current-audio" }, "_value", { $ref: "audio-porte" });
       await tap(page, { $object: "Canvas/AudioView/Play" });
@@ -176,10 +182,8 @@ describe("the exported demo tour", () => {
   });
 
   test("on a phone, the clock gate's video plays from a tap on its play button, pauses, and goes with its screen", async () => {
-    const { context, page } = await walkToTheClockGate(phone);
+    const { context, page } = await openTheClocksHotspot();
     try {
-      await tap(page, { $object: "Panorama/HotSpots/HotSpot 1" });
-      await waitForValue(page, { $object: "Canvas/HotspotView/Title", $component: "Text" }, "text", "L'horloge");
       await tap(page, { $object: "Canvas/HotspotView/Contents/Watch/Entry" });
       await waitForValue(page, videoView, "alpha", 1);
       await waitForValue(page, videoPlayer, "isPrepared", true);
