@@ -155,13 +155,7 @@ char* Answer(Question question) {
 extern "C" EMSCRIPTEN_KEEPALIVE char* promenade_read(const char* target, const char* field) {
   return Answer([&]() -> nlohmann::json {
     engine::Object& found = Resolve(target);
-    const auto* info = engine::reflect::Registry::Instance().ClassOf(found);
-    if (const auto* member = info ? info->FindField(field) : nullptr) {
-      engine::SceneReferenceWriter writer(engine::AssetStore::Of(session->world()));
-      return member->Write(member->owner().CastObject(found), writer);
-    }
-    auto* object = dynamic_cast<engine::GameObject*>(&found);
-    if (object && std::string_view(field) == "activeInHierarchy") return object->activeInHierarchy();
+    if (auto value = engine::ScenarioRunner::MemberValue(engine::AssetStore::Of(session->world()), found, field)) return *value;
     throw std::runtime_error(std::string("unknown field ") + field);
   });
 }
@@ -196,13 +190,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE int promenade_faces_resident(const char* id) {
 }
 
 // For the page's tests: where an object shows, [x, y] in canvas pixels from
-// the bottom-left, as a scenario's tap finds it.
-extern "C" EMSCRIPTEN_KEEPALIVE char* promenade_screen_point(const char* target) {
+// the bottom-left, as a scenario's tap finds it: its centre, or with an
+// `anchor` ([x, y], fractions of its UI rectangle from the bottom-left; null
+// for the centre) that point of it.
+extern "C" EMSCRIPTEN_KEEPALIVE char* promenade_screen_point(const char* target, const char* anchor) {
   return Answer([&]() -> nlohmann::json {
     engine::Object& found = Resolve(target);
     auto* component = dynamic_cast<engine::Component*>(&found);
     auto& object = component ? component->gameObject() : dynamic_cast<engine::GameObject&>(found);
-    const engine::Vector2 point = engine::ScenarioRunner::ScreenCentreOf(session->world(), object);
+    const nlohmann::json at = nlohmann::json::parse(anchor);
+    std::optional<engine::Vector2> fraction;
+    if (!at.is_null()) fraction = engine::Vector2(at.at(0).get<float>(), at.at(1).get<float>());
+    const engine::Vector2 point = engine::ScenarioRunner::ScreenPointOf(session->world(), object, fraction);
     return {point.x, point.y};
   });
 }

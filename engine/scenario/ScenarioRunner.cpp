@@ -386,17 +386,21 @@ Json ScenarioRunner::FieldValue(const ScenarioStep& step) {
     return SceneReferences(_store, problems).Find(step.target).object != nullptr;
   }
   Object& target = Target(step.target);
+  if (std::optional<Json> value = MemberValue(_store, target, step.member)) return *value;
+  throw StepFailure{"unknown field \"" + step.member + "\" of " + ClassNameOf(target)};
+}
+
+std::optional<Json> ScenarioRunner::MemberValue(AssetStore& store, Object& target, const std::string& member) {
   const reflect::ClassInfo* info = reflect::Registry::Instance().ClassOf(target);
-  SceneReferenceWriter writer(_store);
-  if (const reflect::FieldInfo* field = info ? info->FindField(step.member) : nullptr)
+  SceneReferenceWriter writer(store);
+  if (const reflect::FieldInfo* field = info ? info->FindField(member) : nullptr)
     return field->Write(field->owner().CastObject(target), writer);
-  if (const reflect::GetterInfo* getter = info ? info->FindGetter(step.member) : nullptr)
-    return getter->Write(target, writer);
+  if (const reflect::GetterInfo* getter = info ? info->FindGetter(member) : nullptr) return getter->Write(target, writer);
   if (auto* object = dynamic_cast<GameObject*>(&target)) {
     Json fields = ObjectFields(*object);
-    if (fields.contains(step.member)) return fields[step.member];
+    if (fields.contains(member)) return fields[member];
   }
-  throw StepFailure{"unknown field \"" + step.member + "\" of " + ClassNameOf(target)};
+  return std::nullopt;
 }
 
 void ScenarioRunner::Dump(const ScenarioStep& step) {

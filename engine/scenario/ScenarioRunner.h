@@ -67,6 +67,10 @@ class ScenarioRunner {
   // The same for the point at `anchor` of a UI rectangle (fractions of its
   // width and height from its bottom-left); throws for an object without one.
   static Vector2 ScreenPointOf(World& world, GameObject& object, const std::optional<Vector2>& anchor);
+  // A field or getter of an object, or of a game object its name, activity,
+  // layer and components, as an expectation reads it; nothing when it has no
+  // member of that name.
+  static std::optional<Json> MemberValue(AssetStore& store, Object& target, const std::string& member);
 
  private:
   struct StepFailure;

@@ -1,6 +1,7 @@
 // The exported demo tour in headless Chromium: it loads and draws the map, a
 // walk reported by the browser's geolocation opens the first panorama, the
-// device's orientation and a touch drag turn the view, a clip plays, a reload
+// device's orientation and a touch drag turn the view, a clip plays, the
+// clock gate's video plays, pauses and closes under a finger, a reload
 // with the network cut still runs the tour, and the demo walk's pictures
 // match the desktop's, as the fixture tours' scenarios match the desktop's
 // golden pictures. What goes wrong (a damaged site, a refused permission, a
@@ -11,7 +12,7 @@ import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync }
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test as nodeTest } from "node:test";
-import { colours, desktop, launch, openTour, phone, read, root, serve, site, tap, waitForValue } from "./harness.js";
+import { colours, desktop, launch, openTour, phone, read, root, screenRectangle, serve, site, tap, waitForValue, waitUntil } from "./harness.js";
 import { comparePictures, readPng } from "./pictures.js";
 
 // Where the demo walk starts, and a few metres from the clock gate (POI 1).
@@ -20,6 +21,9 @@ const clockGate = { longitude: 5.5515393, latitude: 46.905955 };
 const mapView = { $object: "Canvas/MapView", $component: "CanvasGroup" };
 const panoramaTitle = { $object: "Canvas/PanoramaView/Safe/TopBar/Title", $component: "Text" };
 const pano = { $object: "Panorama", $component: "Pano" };
+const videoView = { $object: "Canvas/VideoView", $component: "CanvasGroup" };
+const videoPlayer = { $object: "Canvas/VideoView/Safe/Screen", $component: "VideoPlayer" };
+const videoTime = { $object: "Canvas/VideoView/Safe/Controls/Time", $component: "Text" };
 
 // A test that hangs (a crashed page) fails on its own instead of holding up the rest.
 const test = (name, body) => nodeTest(name, { timeout: 120000 }, body);
@@ -46,6 +50,24 @@ async function walkToTheClockGate(contextOptions, permissions = [], init = null)
   await waitForValue(opened.page, panoramaTitle, "text", "Porte de l'Horloge");
   await waitForValue(opened.page, { $object: "Canvas/Fader", $component: "CanvasGroup" }, "alpha", 0);
   return opened;
+}
+
+// On the phone, at the clock gate, a tap on the clock's hotspot opens it.
+async function openTheClocksHotspot() {
+  const opened = await walkToTheClockGate(phone);
+  await tap(opened.page, { $object: "Panorama/HotSpots/HotSpot 1" });
+  await waitForValue(opened.page, { $object: "Canvas/HotspotView/Title", $component: "Text" }, "text", "L'horloge");
+  return opened;
+}
+
+// Where the video screen shows the element's picture (as large as fits, in
+// its proportions), less a margin, in whole CSS pixels: a screenshot's clip.
+async function videoPicture(page, video) {
+  const screen = await screenRectangle(page, videoPlayer);
+  const [width, height] = await video.evaluate((video) => [video.videoWidth, video.videoHeight]);
+  const scale = 0.8 * Math.min(screen.width / width, screen.height / height);
+  const clip = { width: Math.floor(width * scale), height: Math.floor(height * scale) };
+  return { ...clip, x: Math.ceil(screen.x + (screen.width - clip.width) / 2), y: Math.ceil(screen.y + (screen.height - clip.height) / 2) };
 }
 
 // A finger dragged across the panorama turns it.
@@ -147,15 +169,52 @@ describe("the exported demo tour", () => {
   });
 
   test("a tap on a hotspot opens it, and its audio commentary plays", async () => {
-    const { context, page } = await walkToTheClockGate(phone);
+    const { context, page } = await openTheClocksHotspot();
     try {
-      await tap(page, { $object: "Panorama/HotSpots/HotSpot 1" });
-      await waitForValue(page, { $object: "Canvas/HotspotView/Title", $component: "Text" }, "text", "L'horloge");
       await tap(page, { $object: "Canvas/HotspotView/Listen" });
       await waitForValue(page, { $ref: "current-audio" }, "_value", { $ref: "audio-porte" });
       await tap(page, { $object: "Canvas/AudioView/Play" });
       await page.waitForFunction(() => window.promenade.promenadeAudio?.context.state === "running");
       await page.waitForFunction(() => window.promenade.promenadeAudio.peak > 0.01, null, { timeout: 10000 });
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("on a phone, the clock gate's video plays from a tap on its play button, pauses, and goes with its screen", async () => {
+    const { context, page } = await openTheClocksHotspot();
+    try {
+      await tap(page, { $object: "Canvas/HotspotView/Contents/Watch/Entry" });
+      await waitForValue(page, videoView, "alpha", 1);
+      await waitForValue(page, videoPlayer, "isPrepared", true);
+      // The element the web build plays the clip with (it is in no document).
+      const video = await page.evaluateHandle(() => window.promenade.promenadeVideos.findLast(Boolean).video);
+      const currentTime = () => video.evaluate((video) => video.currentTime);
+      await page.waitForFunction((video) => video.readyState >= 2, video, { timeout: 10000 });
+      const picture = await videoPicture(page, video);
+      const posterTime = await read(page, videoTime, "text");
+
+      await tap(page, { $object: "Canvas/VideoView/Safe/Controls/PlayPause" });
+      await waitForValue(page, videoPlayer, "isPlaying", true, 5000);
+      const early = { at: await currentTime(), shot: readPng(await page.screenshot({ clip: picture })) };
+      await waitUntil(currentTime, (time) => time > early.at + 1, (time) => assert.fail(`the video stays at ${time} s`), 5000);
+      const later = { at: await currentTime(), shot: readPng(await page.screenshot({ clip: picture })) };
+      const { off, total } = comparePictures(early.shot, later.shot, 40);
+      assert.ok(off > total * 0.05, `${off} of ${total} pixels changed from ${early.at} s to ${later.at} s`);
+      await waitUntil(() => read(page, videoTime, "text"), (text) => text !== posterTime, (text) => assert.fail(`the time still reads ${text}`), 5000);
+
+      await tap(page, { $object: "Canvas/VideoView/Safe/Controls/PlayPause" });
+      await waitForValue(page, videoPlayer, "isPlaying", false, 5000);
+      const paused = await currentTime();
+      await page.waitForTimeout(500);
+      assert.equal(await currentTime(), paused, "currentTime goes on after the pause");
+
+      await tap(page, { $object: "Canvas/VideoView/Safe/Controls/Close" });
+      await waitForValue(page, videoView, "alpha", 0);
+      await waitForValue(page, videoPlayer, "isPrepared", false);
+      assert.deepEqual(await video.evaluate((video) => ({ paused: video.paused, src: video.getAttribute("src"),
+                                                          open: window.promenade.promenadeVideos.filter(Boolean).length })),
+                       { paused: true, src: null, open: 0 });
     } finally {
       await context.close();
     }

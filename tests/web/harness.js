@@ -5,6 +5,7 @@ import { execFileSync } from "node:child_process";
 import { createReadStream, existsSync, statSync } from "node:fs";
 import { createServer } from "node:http";
 import { extname, join, normalize, resolve } from "node:path";
+import { setTimeout as sleep } from "node:timers/promises";
 import assert from "node:assert/strict";
 import { chromium } from "playwright-core";
 
@@ -77,15 +78,22 @@ export function read(page, target, field) {
   }, [target, field]);
 }
 
-export async function waitForValue(page, target, field, wanted, timeout = 20000) {
+// Reads a value until `accept` takes it, and returns it; the last value read
+// goes to `fail` when none came within `timeout` ms.
+export async function waitUntil(readValue, accept, fail, timeout = 20000) {
   const deadline = Date.now() + timeout;
   let value;
   while (Date.now() < deadline) {
-    value = await read(page, target, field);
-    if (JSON.stringify(value) === JSON.stringify(wanted)) return value;
-    await page.waitForTimeout(100);
+    value = await readValue();
+    if (accept(value)) return value;
+    await sleep(100);
   }
-  assert.deepEqual(value, wanted, `${JSON.stringify(target)}.${field}`);
+  return fail(value);
+}
+
+export function waitForValue(page, target, field, wanted, timeout = 20000) {
+  return waitUntil(() => read(page, target, field), (value) => JSON.stringify(value) === JSON.stringify(wanted),
+                   (value) => assert.deepEqual(value, wanted, `${JSON.stringify(target)}.${field}`), timeout);
 }
 
 // Sets a field of the running tour, as a scenario's "set" step does.
@@ -100,20 +108,34 @@ export async function write(page, target, field, value) {
   assert.deepEqual(answer, {}, `${JSON.stringify(target)}.${field} = ${JSON.stringify(value)}`);
 }
 
+// Where the engine shows an object, in the page's CSS pixels from the top-left:
+// its centre, or the point at `anchor` ([x, y], fractions of its UI rectangle
+// from the bottom-left), as a scenario's tap finds it.
+export async function screenPoint(page, target, anchor = null) {
+  const point = await page.evaluate(([target, anchor]) => {
+    const engine = window.promenade;
+    const answer = engine.ccall("promenade_screen_point", "number", ["string", "string"], [JSON.stringify(target), JSON.stringify(anchor)]);
+    const text = engine.UTF8ToString(answer);
+    engine._free(answer);
+    return JSON.parse(text);
+  }, [target, anchor]);
+  assert.ok(Array.isArray(point), JSON.stringify(point));
+  const { ratio, height } = await page.evaluate(() => ({ ratio: devicePixelRatio, height: canvas.height }));
+  return { x: point[0] / ratio, y: (height - point[1]) / ratio };
+}
+
+// The UI rectangle of an object on the page, in CSS pixels: a screenshot's clip.
+export async function screenRectangle(page, target) {
+  const [low, high] = [await screenPoint(page, target, [0, 0]), await screenPoint(page, target, [1, 1])];
+  return { x: low.x, y: high.y, width: high.x - low.x, height: low.y - high.y };
+}
+
 // Taps where the engine shows an object, once the view that holds it has
 // slid into place: with a finger on a touch screen, else with the mouse.
 export async function tap(page, target) {
   await page.waitForTimeout(700);
-  const point = await page.evaluate((target) => {
-    const engine = window.promenade;
-    const answer = engine.ccall("promenade_screen_point", "number", ["string"], [JSON.stringify(target)]);
-    const text = engine.UTF8ToString(answer);
-    engine._free(answer);
-    return JSON.parse(text);
-  }, target);
-  assert.ok(Array.isArray(point), JSON.stringify(point));
-  const { ratio, height, touch } = await page.evaluate(() => ({ ratio: devicePixelRatio, height: canvas.height, touch: navigator.maxTouchPoints > 0 }));
-  const [x, y] = [point[0] / ratio, (height - point[1]) / ratio];
+  const { x, y } = await screenPoint(page, target);
+  const touch = await page.evaluate(() => navigator.maxTouchPoints > 0);
   await (touch ? page.touchscreen.tap(x, y) : page.mouse.click(x, y));
 }
 
