@@ -31,6 +31,8 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/UIRenderer.h"
 #include "src/data/Panorama.h"
 
@@ -204,6 +206,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* promenade_screen_point(const char* target,
     const engine::Vector2 point = engine::ScenarioRunner::ScreenPointOf(session->world(), object, fraction);
     return {point.x, point.y};
   });
+}
+
+// For the page's own controls: whether the tour's screens catch taps at
+// [x, y] (canvas pixels from the bottom-left), so that a control of the page
+// shows only where it covers none of the tour's buttons or views.
+extern "C" EMSCRIPTEN_KEEPALIVE int promenade_screens_catch_taps_at(float x, float y) {
+  const engine::ui::EventSystem* events = engine::ui::EventSystem::current(session->world());
+  if (!events) return 0;
+  for (const engine::ui::RaycastResult& hit : events->RaycastAll(engine::Vector2(x, y)))
+    if (dynamic_cast<const engine::ui::GraphicRaycaster*>(hit.module)) return 1;
+  return 0;
 }
 
 int main(int argc, char** argv) {

@@ -22,6 +22,19 @@ function panoramaShown() {
   return shown;
 }
 
+// A control of the page steps aside (stays in place, unseen) while the tour's
+// screens catch taps anywhere under it: at its corners or its centre.
+function stepAside(element) {
+  const canvas = document.getElementById("canvas");
+  const box = element.getBoundingClientRect();
+  const scale = canvas.width / canvas.clientWidth;
+  const xs = [box.left + 1, (box.left + box.right) / 2, box.right - 1];
+  const ys = [box.top + 1, (box.top + box.bottom) / 2, box.bottom - 1];
+  const points = [[xs[0], ys[0]], [xs[2], ys[0]], [xs[1], ys[1]], [xs[0], ys[2]], [xs[2], ys[2]]];
+  const covers = points.some(([x, y]) => engine._promenade_screens_catch_taps_at(x * scale, canvas.height - y * scale));
+  element.classList.toggle("aside", covers);
+}
+
 function notice(text, { error = false, key = text, seconds = 0 } = {}) {
   let element = notices.querySelector(`[data-key="${CSS.escape(key)}"]`);
   if (!element) {
@@ -229,7 +242,10 @@ async function setUpMotion() {
       if ((await Orientation.requestPermission()) === "granted") { listenToOrientation(); return; }
     } catch (error) {}
     // Shown on the panorama screen only, where turning the phone turns the view.
-    const showing = setInterval(() => { motionButton.hidden = !panoramaShown(); }, 500);
+    const showing = setInterval(() => {
+      motionButton.hidden = !panoramaShown();
+      if (!motionButton.hidden) stepAside(motionButton);
+    }, 500);
     motionButton.addEventListener("click", async () => {
       clearInterval(showing);
       motionButton.hidden = true;
@@ -250,7 +266,11 @@ function watchNetwork() {
 
 async function registerWorker(version) {
   if (!("serviceWorker" in navigator) || !isSecureContext) return;
-  const ready = () => { status.textContent = "Offline ready"; };
+  let watching = null;
+  const ready = () => {
+    status.textContent = "Offline ready";
+    watching ??= setInterval(() => stepAside(status), 500);
+  };
   navigator.serviceWorker.addEventListener("message", (event) => { if (event.data === "offline-ready") ready(); });
   try {
     await navigator.serviceWorker.register("sw.js");

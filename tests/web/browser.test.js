@@ -344,6 +344,24 @@ describe("what goes wrong is said on the page, and the rest keeps working", () =
     }
   });
 
+  test("the page's motion button and offline badge step aside while the tour's views lie under them", async () => {
+    const ask = () => { DeviceOrientationEvent.requestPermission = async () => "denied"; };
+    const { context, page } = await walkToTheClockGate(phone, [], ask);
+    try {
+      await page.waitForFunction(() => document.getElementById("status").textContent === "Offline ready", null, { timeout: 60000 });
+      await page.waitForSelector("#motion", { state: "visible" });
+      await tap(page, { $object: "Canvas/PanoramaView/Safe/TopBar/Settings" });
+      await waitForValue(page, { $object: "Canvas/SettingsView", $component: "CanvasGroup" }, "alpha", 1);
+      await page.waitForSelector("#motion", { state: "hidden" });
+      await page.waitForSelector("#status", { state: "hidden" });
+      await tap(page, { $object: "Canvas/SettingsView/Safe/Card/Done" });
+      await waitForValue(page, { $object: "Canvas/SettingsView", $component: "CanvasGroup" }, "alpha", 0);
+      await page.waitForSelector("#motion", { state: "visible" });
+    } finally {
+      await context.close();
+    }
+  });
+
   // A browser without the sensor sends null angles; a broken one sends
   // nothing. The page's listeners get only that, whatever the emulation sends.
   const silentSensors = [
