@@ -265,6 +265,8 @@ REFLECT_CLASS(engine::ui::ScrollRect, engine::Component)
     .field("decelerationRate", &engine::ui::ScrollRect::decelerationRate)
     .field("scrollSensitivity", &engine::ui::ScrollRect::scrollSensitivity)
     .field("onValueChanged", &engine::ui::ScrollRect::onValueChanged)
+    .getter("horizontalNormalizedPosition", &engine::ui::ScrollRect::horizontalNormalizedPosition)
+    .getter("verticalNormalizedPosition", &engine::ui::ScrollRect::verticalNormalizedPosition)
     .method("SetHorizontalNormalizedPosition", &engine::ui::ScrollRect::SetHorizontalNormalizedPosition)
     .method("SetVerticalNormalizedPosition", &engine::ui::ScrollRect::SetVerticalNormalizedPosition)
     .method("StopMovement", &engine::ui::ScrollRect::StopMovement);
