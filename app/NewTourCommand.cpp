@@ -444,7 +444,7 @@ void StarterTour::WriteScenario() {
       Json hotspot = Tap("Panorama/HotSpots/HotSpot 1");
       hotspot["label"] = "the detail's hotspot";
       steps.insert(steps.end(), {hotspot, Seconds(0.6), Expect(Text("Canvas/HotspotView/Title"), "text", "Un détail"),
-                                 Json{{"screenshot", "hotspot.png"}}, Tap("Canvas/HotspotView/Contents/Read/Entry"),
+                                 Json{{"screenshot", "hotspot.png"}}, Tap("Canvas/HotspotView/Body/Contents/Read/Entry"),
                                  Seconds(0.5), Expect(Text("Canvas/ReaderView/Title"), "text", "À propos du détail"),
                                  Tap("Canvas/ReaderView/Back"), Tap("Canvas/HotspotView/Close"), Seconds(0.4)});
     }

@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 
@@ -25,6 +26,7 @@ std::optional<Vector3> Graphic::Raycast(const Vector2& screenPoint, const Camera
   auto world = RectTransformUtility::ScreenPointToWorldPointInRectangle(*rect, screenPoint, camera);
   if (!world || !rect->rect().Contains(Vector2(rect->InverseTransformPoint(*world)))) return std::nullopt;
   if (!CanvasGroup::AllowsRaycasts(gameObject())) return std::nullopt;
+  if (!RectMask2D::Reveals(gameObject(), screenPoint, camera)) return std::nullopt;
   return world;
 }
 

@@ -41,8 +41,8 @@ class Graphic : public Component {
   Color DrawnColor() const;
 
   // The world point hit when a pointer at the screen point is on this
-  // graphic: inside its rectangle, under no fading group that turns pointer
-  // rays off. The camera is the canvas's (none for an overlay canvas).
+  // graphic: inside its rectangle and every mask above it, under no fading
+  // group that turns pointer rays off. The camera is the canvas's (none for an overlay canvas).
   virtual std::optional<Vector3> Raycast(const Vector2& screenPoint, const Camera* camera) const;
 
   // What to draw, in local space. pixelsPerUnit is how many screen pixels one

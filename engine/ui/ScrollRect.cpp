@@ -182,7 +182,13 @@ void ScrollRect::LateUpdate() {
         _velocity[axis] = 0;
       }
     }
-    if (movementType == MovementType::Clamped) position += CalculateOffset(position - area->anchoredPosition());
+    if (movementType == MovementType::Clamped) {
+      // Coasting into an end stops there.
+      Vector2 offset = CalculateOffset(position - area->anchoredPosition());
+      position += offset;
+      for (int axis = 0; axis < 2; ++axis)
+        if (offset[axis] != 0) _velocity[axis] = 0;
+    }
     SetContentAnchoredPosition(position);
   }
   if (_dragging && inertia && deltaTime > 0) {
@@ -259,6 +265,8 @@ REFLECT_CLASS(engine::ui::ScrollRect, engine::Component)
     .field("decelerationRate", &engine::ui::ScrollRect::decelerationRate)
     .field("scrollSensitivity", &engine::ui::ScrollRect::scrollSensitivity)
     .field("onValueChanged", &engine::ui::ScrollRect::onValueChanged)
+    .getter("horizontalNormalizedPosition", &engine::ui::ScrollRect::horizontalNormalizedPosition)
+    .getter("verticalNormalizedPosition", &engine::ui::ScrollRect::verticalNormalizedPosition)
     .method("SetHorizontalNormalizedPosition", &engine::ui::ScrollRect::SetHorizontalNormalizedPosition)
     .method("SetVerticalNormalizedPosition", &engine::ui::ScrollRect::SetVerticalNormalizedPosition)
     .method("StopMovement", &engine::ui::ScrollRect::StopMovement);

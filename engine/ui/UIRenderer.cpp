@@ -1,6 +1,7 @@
 #include "engine/ui/UIRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/Camera.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 
@@ -42,13 +44,41 @@ void UIRenderer::Collect(Canvas& root) {
     if (color.a <= 0) continue;
     Texture* texture = graphic->mainTexture();
     if (texture && texture != &GlyphAtlas::Of(_world).texture() && !texture->PrepareForDraw(loader)) continue;
-    Draw draw{graphic, &root, texture, color, {}};
+    std::optional<PixelBox> clip = ClipOf(*graphic, root);
+    if (clip && clip->empty()) continue;  // wholly hidden by its masks
+    Draw draw{graphic, &root, texture, color, {}, clip};
     graphic->PopulateMesh(draw.mesh, pixelsPerUnit);
     if (draw.mesh.empty()) continue;
     Matrix4 toWorld = graphic->transform().localToWorldMatrix();
     for (Vector3& position : draw.mesh.positions) position = Vector3(toWorld * Vector4(position, 1));
     _draws.push_back(std::move(draw));
   }
+}
+
+std::optional<UIRenderer::PixelBox> UIRenderer::ClipOf(const Graphic& graphic, const Canvas& root) {
+  const RectMask2D* mask = RectMask2D::NearestAbove(graphic.gameObject());
+  if (!mask) return std::nullopt;
+  auto known = _maskBoxes.find(mask);
+  if (known != _maskBoxes.end()) return known->second;
+  // Edges rounded alike, so masks side by side share their pixel columns.
+  const Rect area = mask->ScreenClip(root.eventCamera());
+  const int left = static_cast<int>(std::lround(area.x)), bottom = static_cast<int>(std::lround(area.y));
+  const PixelBox box{left, bottom, static_cast<int>(std::lround(area.xMax())) - left,
+                     static_cast<int>(std::lround(area.yMax())) - bottom};
+  _maskBoxes.emplace(mask, box);
+  return box;
+}
+
+void UIRenderer::ApplyClip(const std::optional<PixelBox>& clip) {
+  if (clip == _appliedClip) return;
+  if (clip) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(clip->x, clip->y, clip->width, clip->height);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
+  _appliedClip = clip;
+  ++_clipChanges;
 }
 
 void UIRenderer::DrawCanvases(Renderer& renderer) {
@@ -60,6 +90,7 @@ void UIRenderer::DrawCanvases(Renderer& renderer) {
   GlyphAtlas& atlas = GlyphAtlas::Of(_world);
   int generation = atlas.generation();
   _draws.clear();
+  _maskBoxes.clear();
   for (Canvas* root : roots) Collect(*root);
   if (atlas.generation() != generation) {  // the atlas started afresh: earlier glyphs moved
     _draws.clear();
@@ -70,7 +101,11 @@ void UIRenderer::DrawCanvases(Renderer& renderer) {
   const float width = static_cast<float>(screen.width()), height = static_cast<float>(screen.height());
   const Matrix4 overlayToClip = glm::ortho(0.0f, width, 0.0f, height, -1e5f, 1e5f);
   std::size_t slot = 0;
+  glDisable(GL_SCISSOR_TEST);  // as the cameras leave it
+  _appliedClip.reset();
+  _clipChanges = 0;
   for (Draw& draw : _draws) {
+    ApplyClip(draw.clip);
     Camera* camera = draw.canvas->eventCamera();
     if (camera) {
       Rect area = camera->pixelRect();
@@ -84,6 +119,7 @@ void UIRenderer::DrawCanvases(Renderer& renderer) {
       Submit(renderer, draw, overlayToClip, slot++);
     }
   }
+  ApplyClip(std::nullopt);
   glViewport(0, 0, static_cast<int>(width), static_cast<int>(height));
   glEnable(GL_DEPTH_TEST);
   _draws.clear();

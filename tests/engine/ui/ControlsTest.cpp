@@ -1,6 +1,8 @@
 // Buttons, sliders and scroll views: their values and responses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/ui/Button.h"
@@ -198,6 +200,94 @@ TEST_F(ScrollRectTest, AFlingCoastsToAStopAndAnOverscrollSpringsBack) {
   StepSeconds(2);
   EXPECT_NEAR(scroll->content->anchoredPosition().x, 0, 0.5f);
   EXPECT_NEAR(changes.back(), 0, 1e-3);
+}
+
+// A panel's text in a window of 100 units over content four times as tall,
+// scrolled as a phone's reading pane is: it stops dead at either end.
+class ClampedScrollTest : public ControlsTest {
+ protected:
+  ClampedScrollTest() {
+    auto& view = Graphic("Window", {400, 300}, {200, 100});  // y 250-350
+    scroll = &view.gameObject().AddComponent<engine::ui::ScrollRect>();
+    scroll->horizontal = false;
+    scroll->movementType = engine::ui::ScrollRect::MovementType::Clamped;
+    auto& content = Rect("Content", {0, 0}, {0, 400}, view.rectTransform());
+    content.SetAnchorMin({0, 1});
+    content.SetAnchorMax({1, 1});
+    content.SetPivot({0.5f, 1});
+    content.SetAnchoredPosition({0, 0});
+    scroll->content = &content;
+    LayOut();
+  }
+  float top() const { return scroll->content->anchoredPosition().y; }  // 0: the top shown, 300: the bottom
+  engine::ui::ScrollRect* scroll = nullptr;
+};
+
+TEST_F(ClampedScrollTest, TheWheelAndADragMoveTheContentNoFurtherThanItsEnds) {
+  EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1) << "it starts at the top";
+  Move({400, 300});
+  input().InjectWheel(1);  // towards what lies above the top
+  Step();
+  EXPECT_FLOAT_EQ(top(), 0);
+  input().InjectWheel(-2);
+  Step();
+  EXPECT_FLOAT_EQ(top(), 2 * scroll->scrollSensitivity);
+  input().InjectWheel(-20);
+  Step();
+  EXPECT_FLOAT_EQ(top(), 300);
+  EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0);
+
+  // A fling down far past the top: clamped on every frame, of the drag and of the coasting after it.
+  Press({400, 260});
+  float lowest = top(), highest = top();
+  for (float y = 300; y >= -500; y -= 80) {
+    Move({400, y});
+    lowest = std::min(lowest, top());
+    highest = std::max(highest, top());
+  }
+  for (float y = -500; y <= 900; y += 200) {
+    Move({400, y});
+    lowest = std::min(lowest, top());
+    highest = std::max(highest, top());
+  }
+  Release({400, 900});
+  for (int frame = 0; frame < 120; ++frame) {
+    Step();
+    lowest = std::min(lowest, top());
+    highest = std::max(highest, top());
+  }
+  EXPECT_FLOAT_EQ(lowest, 0);
+  EXPECT_FLOAT_EQ(highest, 300);
+  EXPECT_FLOAT_EQ(top(), 300) << "the fling upwards ends at the bottom end";
+  EXPECT_EQ(scroll->velocity(), Vector2(0));
+}
+
+TEST_F(ClampedScrollTest, ADragThatStartsOnAButtonScrollsPastTheThresholdAndLetsGoOfTheButton) {
+  auto& button = Graphic("Entry", {100, 350}, {160, 60}, scroll->content.get()).gameObject().AddComponent<engine::ui::Button>();
+  std::vector<std::string> events;
+  button.onPress.AddListener([&] { events.push_back("press"); });
+  button.onRelease.AddListener([&] { events.push_back("release"); });
+  button.onClick.AddListener([&] { events.push_back("click"); });
+  const struct {
+    float moved;  // units upwards, the threshold being 10
+    std::vector<std::string> whileHeld, afterwards;
+    float scrolled;  // by the drag, which follows the pointer from where it began
+  } cases[] = {
+      {6, {"press"}, {"press", "release", "click"}, 0},
+      {40, {"press", "release"}, {"press", "release"}, 30},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.moved << " units");
+    events.clear();
+    scroll->content->SetAnchoredPosition({0, 0});
+    const Vector2 at(400, 300);  // the entry's centre
+    Press(at);
+    for (int move = 1; move <= 4; ++move) Move(at + Vector2(0, c.moved * move / 4));
+    EXPECT_EQ(events, c.whileHeld);
+    EXPECT_FLOAT_EQ(top(), c.scrolled);
+    Release(at + Vector2(0, c.moved));
+    EXPECT_EQ(events, c.afterwards);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/StandaloneInputModule.h"
 #include "tests/support/UITest.h"
 
@@ -117,6 +118,33 @@ TEST_F(PointerRoutingTest, AFadingGroupThatDoesNotBlockRaysLetsTheClickThrough) 
   Click({400, 300});
   EXPECT_EQ(clicks, 0);
   EXPECT_EQ(Take(), Events{"Statue:exit"});
+}
+
+// A list's entry scrolled half out of its window: the hidden half is not the
+// entry's any more, and what lies behind it there gets the click.
+TEST_F(PointerRoutingTest, AMaskedElementIsHitOnlyWhereItsMasksLetItShow) {
+  auto& backdrop = Graphic("Backdrop", {400, 300}, {800, 600});
+  backdrop.gameObject().AddComponent<Recorder>(events);
+  auto& window = Rect("Window", {400, 300}, {200, 200});  // x 300-500, y 200-400
+  window.gameObject().AddComponent<engine::ui::RectMask2D>();
+  auto& pane = Rect("Pane", {150, 100}, {200, 200}, &window);  // x 350-550, inside the window
+  pane.gameObject().AddComponent<engine::ui::RectMask2D>();
+  Graphic("Entry", {50, 180}, {160, 80}, &pane).gameObject().AddComponent<Recorder>(events);  // y 340-420
+
+  const struct {
+    Vector2 at;
+    const char* hit;
+  } cases[] = {
+      {{400, 360}, "Entry"}, {{400, 410}, "Backdrop"},  // above the window
+      {{340, 360}, "Backdrop"},  // in the window, left of the pane
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hit);
+    Click(c.at);
+    Events taken = Take();
+    ASSERT_FALSE(taken.empty());
+    EXPECT_EQ(taken.back(), std::string(c.hit) + ":click");
+  }
 }
 
 TEST_F(PointerRoutingTest, EnterAndExitFollowThePointerBetweenTwoElements) {

@@ -1,6 +1,6 @@
 // Canvases drawn over the cameras into an offscreen window: colours, sprites,
-// fading groups, radial fills, accented text and a video's picture, checked
-// by pixel and against a golden picture.
+// fading groups, radial fills, masks, accented text and a video's picture,
+// checked by pixel and against a golden picture.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +15,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRenderer.h"
 #include "engine/video/VideoImage.h"
@@ -118,6 +119,39 @@ TEST_F(UIRenderingTest, ARadialFillLeavesOutWhatIsNotYetFilled) {
   EXPECT_THAT(At(145, 95), LooksLike(kPanel)) << "upper left, the quarter still to come";
   ring.SetFillAmount(0.1f);
   EXPECT_THAT(At(175, 65), LooksLike(kPanel));
+}
+
+TEST_F(UIRenderingTest, NestedMasksCutTheirChildrenAtTheEdgesTheyShare) {
+  // The outer mask covers x 100-220, y 50-110 of the screen; the inner one,
+  // inside it, x 160-240, y 30-130: they leave x 160-220, y 50-110 open.
+  auto& outer = Rect("Outer", {160, 80}, {120, 60});
+  outer.gameObject().AddComponent<engine::ui::RectMask2D>();
+  auto& inner = Rect("Inner", {100, 30}, {80, 100}, &outer);
+  inner.gameObject().AddComponent<engine::ui::RectMask2D>();
+  for (float y : {20.0f, 75.0f, 130.0f})  // strips that together run past every edge
+    Graphic("Strip", {0, y}, {400, 56}, &inner).SetColor(Color::red());
+  Graphic("After", {20, 80}, {20, 20}).SetColor(Color::green());
+
+  const struct {
+    int x, y;
+    bool shown;
+    const char* where;
+  } points[] = {
+      {190, 80, true, "inside both"},      {160, 80, true, "the first column inside"},
+      {159, 80, false, "left of the inner"}, {219, 80, true, "the last column inside"},
+      {220, 80, false, "right of the outer"}, {190, 50, true, "the first row inside"},
+      {190, 49, false, "below the outer"},    {190, 110, false, "above the outer"},
+      {130, 80, false, "in the outer only"},  {230, 120, false, "in the inner only"},
+  };
+  renderer->DrawFrame();
+  for (const auto& point : points)
+    EXPECT_THAT(renderer->ReadPixel(point.x, point.y), LooksLike(point.shown ? Color::red() : kPanel)) << point.where;
+  EXPECT_THAT(At(20, 80), LooksLike(Color::green())) << "a graphic after the masks is not cut";
+  EXPECT_EQ(ui->clipChanges(), 2) << "the strips share one box, and the graphic after them none";
+
+  inner.gameObject().GetComponent<engine::ui::RectMask2D>()->SetEnabled(false);
+  EXPECT_THAT(At(130, 80), LooksLike(Color::red())) << "a mask switched off cuts nothing";
+  EXPECT_THAT(At(90, 80), LooksLike(kPanel)) << "while the one above still does";
 }
 
 TEST_F(UIRenderingTest, AccentedTextLooksLikeItsGoldenPicture) {
