@@ -184,7 +184,7 @@ describe("the exported demo tour", () => {
   test("on a phone, the clock gate's video plays from a tap on its play button, pauses, and goes with its screen", async () => {
     const { context, page } = await openTheClocksHotspot();
     try {
-      await tap(page, { $object: "Canvas/HotspotView/Contents/Watch/Entry" });
+      await tap(page, { $object: "Canvas/HotspotView/Body/Contents/Watch/Entry" });
       await waitForValue(page, videoView, "alpha", 1);
       await waitForValue(page, videoPlayer, "isPrepared", true);
       // The element the web build plays the clip with (it is in no document).
