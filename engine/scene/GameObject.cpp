@@ -46,6 +46,7 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
 }
 
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
+  _world->TreeChanged();
   component->BeforeAdded(*this);
   component->_gameObject = this;
   Component& attached = *component;
@@ -58,6 +59,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
 }
 
 void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement) {
+  _world->TreeChanged();
   replacement->_gameObject = this;
   replacement->CopyPlacementFrom(transform());
   // The old transform leaves the World's live list before it goes, and the

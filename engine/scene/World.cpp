@@ -32,6 +32,7 @@ World& World::Current() {
 bool World::HasCurrent() { return currentWorld != nullptr; }
 
 GameObject& World::CreateGameObject(std::string name, Transform* parent, bool active) {
+  TreeChanged();
   auto created = std::make_unique<GameObject>(*this, std::move(name));
   GameObject& object = *created;
   object._activeSelf = active;
@@ -91,6 +92,7 @@ void World::CallHook(Component& component, const char* hook, void (Component::*m
 // Objects becoming active in the hierarchy: parents before children, and on
 // each object its components in order, each created (once) then enabled.
 void World::Activate(GameObject& object) {
+  TreeChanged();
   Ref<GameObject> alive(object);
   for (std::size_t i = 0; alive && i < object._components.size(); ++i) {
     Ref<Component> component(object._components[i].get());
@@ -105,6 +107,7 @@ void World::Activate(GameObject& object) {
 }
 
 void World::Deactivate(GameObject& object) {
+  TreeChanged();
   Ref<GameObject> alive(object);
   for (std::size_t i = 0; alive && i < object._components.size(); ++i)
     if (Component* component = object._components[i].get(); component->_live) GoDormant(*component);
@@ -158,6 +161,7 @@ void World::NotifyDestroy(GameObject& object) {
 }
 
 void World::DestroyGameObject(GameObject& object) {
+  TreeChanged();
   Ref<GameObject> alive(object);
   if (object.activeInHierarchy()) Deactivate(object);
   if (!alive) return;
@@ -193,6 +197,7 @@ void World::DestroyComponent(Component& component) {
   auto& components = owner._components;
   auto at = std::find_if(components.begin(), components.end(), [&](const auto& c) { return c.get() == &component; });
   if (at != components.end()) components.erase(at);
+  TreeChanged();
 }
 
 void World::RunPendingStarts() {
@@ -260,6 +265,7 @@ void World::Step(float deltaTime) {
 }
 
 void World::Reparent(GameObject& object, GameObject* newParent) {
+  TreeChanged();
   bool wasActive = object.activeInHierarchy();
   auto& from = SiblingsOf(object);
   auto at = std::find_if(from.begin(), from.end(), [&](const auto& s) { return s.get() == &object; });
@@ -277,6 +283,7 @@ std::vector<std::unique_ptr<GameObject>>& World::SiblingsOf(const GameObject& ob
 }
 
 void World::MoveSibling(GameObject& object, int index) {
+  TreeChanged();
   auto& siblings = SiblingsOf(object);
   auto at = std::find_if(siblings.begin(), siblings.end(), [&](const auto& s) { return s.get() == &object; });
   std::unique_ptr<GameObject> moving = std::move(*at);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -115,6 +116,19 @@ class World {
 
   template <class T>
   static void Collect(const GameObject& object, bool includeInactive, std::vector<T*>& found, bool firstOnly);
+  // Any change to which objects and components the tree holds, in which order
+  // or which are active, makes the kept answers of FindObjectsOfType stale.
+  void TreeChanged() { ++_treeVersion; }
+
+  // FindObjectsOfType's answers, kept per type, without and with inactive
+  // objects, until the tree next changes: the UI, the map and the input ask
+  // for them every frame, and a walk of the whole scene costs a cast per component.
+  struct Found {
+    std::uint64_t version = 0;
+    std::vector<void*> objects;  // each a T* of the type the entry is kept under
+  };
+  mutable std::unordered_map<std::type_index, Found> _found[2];
+  std::uint64_t _treeVersion = 1;
 
   std::vector<std::unique_ptr<GameObject>> _roots;
   std::vector<Component*> _live;  // components between OnEnable and OnDisable, in enable order
@@ -171,6 +185,9 @@ void World::Collect(const GameObject& object, bool includeInactive, std::vector<
 
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
+  auto kept = _found[includeInactive].find(std::type_index(typeid(T)));
+  if (kept != _found[includeInactive].end() && kept->second.version == _treeVersion)
+    return kept->second.objects.empty() ? nullptr : static_cast<T*>(kept->second.objects.front());
   std::vector<T*> found;
   for (const auto& root : _roots) {
     Collect(*root, includeInactive, found, true);
@@ -181,8 +198,16 @@ T* World::FindObjectOfType(bool includeInactive) const {
 
 template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+  Found& kept = _found[includeInactive][std::type_index(typeid(T))];
   std::vector<T*> found;
+  if (kept.version == _treeVersion) {
+    found.reserve(kept.objects.size());
+    for (void* object : kept.objects) found.push_back(static_cast<T*>(object));
+    return found;
+  }
   for (const auto& root : _roots) Collect(*root, includeInactive, found, false);
+  kept.objects.assign(found.begin(), found.end());
+  kept.version = _treeVersion;
   return found;
 }
 

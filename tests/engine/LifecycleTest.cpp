@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/WorldTest.h"
@@ -152,6 +154,51 @@ TEST_F(LifecycleTest, FindsObjectsAndComponents) {
   EXPECT_EQ(panel.GetComponentInParent<engine::Transform>(), &panel.transform());
   EXPECT_EQ(world.FindObjectsOfType<Recorder>().size(), 1u);
   EXPECT_EQ(world.FindObjectsOfType<Recorder>(true), (std::vector<Recorder*>{&inPanel, &inHidden}));
+}
+
+// The answers of FindObjectsOfType are kept between changes of the tree; a
+// walk of the tree done here is the reference they must match after each change.
+std::vector<Recorder*> WalkForRecorders(const engine::World& world, bool includeInactive) {
+  std::vector<Recorder*> found;
+  std::function<void(const GameObject&)> visit = [&](const GameObject& object) {
+    if (!includeInactive && !object.activeInHierarchy()) return;
+    for (Recorder* recorder : object.GetComponents<Recorder>()) found.push_back(recorder);
+    for (const auto& child : object.children()) visit(*child);
+  };
+  for (const auto& root : world.roots()) visit(*root);
+  return found;
+}
+
+TEST_F(LifecycleTest, FoundObjectsFollowEveryChangeOfTheTree) {
+  GameObject& a = world.CreateGameObject("A");
+  GameObject& b = world.CreateGameObject("B", nullptr, false);
+  GameObject& a1 = world.CreateGameObject("A1", &a.transform());
+  a1.AddComponent<Recorder>(calls);
+  GameObject* a2 = nullptr;
+  const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+      {"a component added", [&] { a.AddComponent<Recorder>(calls); }},
+      {"a child made under an inactive object", [&] { world.CreateGameObject("B1", &b.transform()).AddComponent<Recorder>(calls); }},
+      {"the inactive object activated", [&] { b.SetActive(true); }},
+      {"a parent deactivated", [&] { a.SetActive(false); }},
+      {"it is active again", [&] { a.SetActive(true); }},
+      {"a second child made", [&] { a2 = &world.CreateGameObject("A2", &a.transform()); a2->AddComponent<Recorder>(calls); }},
+      {"children reordered", [&] { a2->transform().SetSiblingIndex(0); }},
+      {"a child moved to another parent", [&] { a1.transform().SetParent(&b.transform()); }},
+      {"moved under an inactive parent", [&] { b.SetActive(false); }},
+      {"a component destroyed", [&] { world.DestroyImmediate(*a.GetComponent<Recorder>()); }},
+      {"an object destroyed at the frame's end", [&] { world.Destroy(*a2); world.Step(0.1f); }},
+      {"a parent destroyed with its children", [&] { world.DestroyImmediate(b); }},
+  };
+  for (const auto& [change, apply] : changes) {
+    (void)world.FindObjectsOfType<Recorder>();  // the answers are kept before each change
+    (void)world.FindObjectsOfType<Recorder>(true);
+    apply();
+    for (bool includeInactive : {false, true}) {
+      const std::vector<Recorder*> expected = WalkForRecorders(world, includeInactive);
+      EXPECT_EQ(world.FindObjectsOfType<Recorder>(includeInactive), expected) << change << ", inactive too: " << includeInactive;
+      EXPECT_EQ(world.FindObjectOfType<Recorder>(includeInactive), expected.empty() ? nullptr : expected.front()) << change;
+    }
+  }
 }
 
 TEST(WorldState, EachWorldStartsItsAppWideStateAfresh) {
