@@ -43,7 +43,7 @@ TEST_F(WebClientTest, OnlyHttpIsFetchedAndARefusalIsReportedOnceUnlessCancelledO
   auto cancelled = Watch("file:///cancelled");
   auto orphaned = Watch("file:///orphaned", &owner);
   cancelled->request->Cancel();
-  world.Destroy(owner);
+  world.DestroyImmediate(owner);  // gone before the next frame reports
   Step(3);
 
   for (const auto& watched : refused) {
