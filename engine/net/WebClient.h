@@ -70,6 +70,7 @@ class WebClient {
     // (the body, if any came, is dropped), else a status outside 2xx fails it.
     // Errors name the URL without its secrets.
     void Finish(long statusCode, const std::string& failure);
+    // The failure of a body over maxBodyBytes.
     std::string BodyTooLarge() const;
 
     std::shared_ptr<WebRequest> request;
