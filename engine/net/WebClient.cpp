@@ -2,7 +2,6 @@
 // reporting of their completions. The backends start and move the transfers.
 #include "engine/net/WebClient.h"
 
-#include <algorithm>
 #include <cctype>
 #include <utility>
 
