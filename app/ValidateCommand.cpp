@@ -81,14 +81,9 @@ void CheckVideo(const std::filesystem::path& file, const std::string& path, engi
   try {
     const engine::VideoFile video(file, engine::VideoFile::Track::Picture);
     if (video.info().videoCodec == "theora")
-      problems.push_back({.file = path,
-                          .line = 0,
-                          .path = "",
-                          .message = "Ogg Theora plays in the desktop app and in Firefox, not in Chromium or Safari: "
-                                     "for phones, give the video as MP4 (H.264, AAC) or WebM (VP9, Opus)",
-                          .column = 0,
-                          .object = "",
-                          .warning = true});
+      problems.push_back(engine::Problem::Warning(
+          path, "Ogg Theora plays in the desktop app and in Firefox, not in Chromium or Safari: "
+                "for phones, give the video as MP4 (H.264, AAC) or WebM (VP9, Opus)"));
   } catch (const engine::VideoError& error) {
     problems.push_back({path, 0, "", "cannot be played: " + error.reason()});
   }

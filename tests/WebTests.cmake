@@ -15,6 +15,7 @@ set(web_test_sources
     engine/MathTest.cpp
     engine/TweenTest.cpp
     engine/UnicodeTest.cpp
+    engine/WebClientTest.cpp
     engine/geo/JsonItemTest.cpp
     engine/geo/ProjectionTest.cpp
     engine/geo/TrackTest.cpp
@@ -29,5 +30,7 @@ promenade_link_layers(engine_web_tests)
 # Node's own file system under the tests (fixtures are read in place); node's
 # built-in fetch breaks emscripten 3.1.6's output.
 target_link_options(engine_web_tests PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+# The web client's backend is the browser's fetch.
+target_link_options(engine_web_tests PRIVATE -sFETCH=1)
 add_test(NAME engine_web_tests COMMAND node $<TARGET_FILE:engine_web_tests> WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 set_tests_properties(engine_web_tests PROPERTIES ENVIRONMENT "NODE_OPTIONS=--no-experimental-fetch")

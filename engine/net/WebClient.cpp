@@ -1,131 +1,53 @@
+// What both builds' clients do alike: the requests' bookkeeping and the
+// reporting of their completions. The backends start and move the transfers.
 #include "engine/net/WebClient.h"
 
-#include <curl/curl.h>
-
-#include <algorithm>
-#include <array>
-#include <cstdint>
-#include <stdexcept>
+#include <cctype>
 #include <utility>
 
 namespace engine {
 
 namespace {
-void InitCurlOnce() {
-  static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
-  if (initialised != CURLE_OK) throw std::runtime_error("WebClient : libcurl could not be initialised");
-}
-
-// Curl's own texts name hosts but not queries; this holds even if a later
-// version starts quoting the URL.
-std::string WithoutQuery(std::string text, const std::string& url) {
-  const auto query = url.find_first_of("?#");
-  if (query == std::string::npos) return text;
-  const std::string secret = url.substr(query);
-  for (auto at = text.find(secret); at != std::string::npos; at = text.find(secret, at)) text.erase(at, secret.size());
-  return text;
+bool IsHttp(std::string_view url) {
+  std::string scheme(url.substr(0, url.find("://")));
+  if (scheme.size() == url.size()) return false;
+  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return scheme == "http" || scheme == "https";
 }
 }  // namespace
 
-struct WebClient::Transfer {
-  CURLM* multi = nullptr;
-  CURL* easy = nullptr;
-  std::shared_ptr<WebRequest> request;
-  Ref<const Object> owner;
-  bool hasOwner = false;
-  std::size_t maxBodyBytes = 0;
-  bool bodyTooLarge = false;
-  bool finished = false;
-  std::array<char, CURL_ERROR_SIZE> errorText{};
+WebClient::Transfer::Transfer(std::shared_ptr<WebRequest> request, const Object* owner, std::size_t maxBodyBytes)
+    : request(std::move(request)), owner(owner), hasOwner(owner != nullptr), maxBodyBytes(maxBodyBytes) {}
 
-  Transfer() = default;
-  Transfer(const Transfer&) = delete;
-  Transfer& operator=(const Transfer&) = delete;
-  ~Transfer() {
-    if (!easy) return;
-    if (!finished) curl_multi_remove_handle(multi, easy);
-    curl_easy_cleanup(easy);
+void WebClient::Transfer::Finish(long statusCode, const std::string& failure) {
+  finished = true;
+  WebRequest& done = *request;
+  done._statusCode = statusCode;
+  const std::string where = RedactUrl(done.url()) + ": ";
+  if (!failure.empty()) {
+    done._error = where + failure;
+    done._body.clear();
+  } else if (statusCode < 200 || statusCode >= 300) {
+    done._error = where + "HTTP status " + std::to_string(statusCode);
   }
+}
 
-  bool ownerGone() const { return hasOwner && !owner; }
-
-  static std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user) {
-    auto& transfer = *static_cast<Transfer*>(user);
-    auto& body = transfer.request->_body;
-    const std::size_t bytes = size * count;
-    if (bytes > transfer.maxBodyBytes - body.size()) {
-      transfer.bodyTooLarge = true;
-      return 0;  // less than given: curl ends the transfer
-    }
-    body.insert(body.end(), data, data + bytes);
-    return bytes;
-  }
-
-  CURLcode Configure(const WebRequestSettings& settings) {
-    CURLcode result = CURLE_OK;
-    auto set = [&](CURLoption option, auto value) {
-      if (result == CURLE_OK) result = curl_easy_setopt(easy, option, value);
-    };
-    set(CURLOPT_URL, request->url().c_str());
-    set(CURLOPT_HTTPGET, 1L);
-    set(CURLOPT_PROTOCOLS_STR, "http,https");
-    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    set(CURLOPT_FOLLOWLOCATION, 1L);
-    set(CURLOPT_MAXREDIRS, 5L);
-    set(CURLOPT_SSL_VERIFYPEER, 1L);
-    set(CURLOPT_SSL_VERIFYHOST, 2L);
-    set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeout.count()));
-    set(CURLOPT_TIMEOUT_MS, static_cast<long>(settings.timeout.count()));
-    set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min<std::size_t>(settings.maxBodyBytes, INT64_MAX)));
-    set(CURLOPT_NOSIGNAL, 1L);
-    set(CURLOPT_USERAGENT, "Promenade");
-    set(CURLOPT_ERRORBUFFER, errorText.data());
-    set(CURLOPT_WRITEFUNCTION, &Transfer::WriteBody);
-    set(CURLOPT_WRITEDATA, static_cast<void*>(this));
-    set(CURLOPT_PRIVATE, static_cast<void*>(this));
-    return result;
-  }
-
-  // Leaves the multi handle and writes the outcome into the request.
-  void Finish(CURLcode result) {
-    curl_multi_remove_handle(multi, easy);
-    finished = true;
-    WebRequest& done = *request;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &done._statusCode);
-    const std::string where = RedactUrl(done.url()) + ": ";
-    if (bodyTooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-      done._error = where + "the response is larger than the limit of " + std::to_string(maxBodyBytes) + " bytes";
-      done._body.clear();
-    } else if (result != CURLE_OK) {
-      const std::string detail = errorText[0] ? errorText.data() : curl_easy_strerror(result);
-      done._error = where + WithoutQuery(detail, done.url());
-    } else if (done._statusCode < 200 || done._statusCode >= 300) {
-      done._error = where + "HTTP status " + std::to_string(done._statusCode);
-    }
-  }
-
-  // A request that could not be handed to curl fails on the next frame, as
-  // every other failure does.
-  void FailEarly(const std::string& why) {
-    finished = true;
-    request->_error = RedactUrl(request->url()) + ": " + why;
-  }
-};
+std::string WebClient::Transfer::BodyTooLarge() const {
+  return "the response is larger than the limit of " + std::to_string(maxBodyBytes) + " bytes";
+}
 
 WebClient::WebClient(World& world)
     : _world(world),
-      _multi((InitCurlOnce(), curl_multi_init())),
+      _multi(OpenMulti()),
       _handle(std::make_shared<WebClient*>(this)),
-      _hook(world.AddFrameHook(FramePhase::Async, [this] { Poll(); })) {
-  if (!_multi) throw std::runtime_error("WebClient : libcurl could not be initialised");
-}
+      _hook(world.AddFrameHook(FramePhase::Async, [this] { Poll(); })) {}
 
 WebClient::~WebClient() {
   _world.RemoveFrameHook(_hook);
   *_handle = nullptr;
   for (auto& transfer : _transfers) transfer->request->Abandon();
   _transfers.clear();
-  curl_multi_cleanup(_multi);
+  CloseMulti();
 }
 
 WebClient& WebClient::Of(World& world) { return world.State<WebClient>(); }
@@ -133,28 +55,15 @@ WebClient& WebClient::Of(World& world) { return world.State<WebClient>(); }
 std::shared_ptr<WebRequest> WebClient::Get(std::string url, WebRequest::Completion onComplete, const Object* owner) {
   auto request = std::shared_ptr<WebRequest>(
       new WebRequest(_handle, std::move(url), std::move(onComplete), _world.frameCount()));
-  auto transfer = std::make_unique<Transfer>();
-  transfer->multi = _multi;
-  transfer->request = request;
-  transfer->owner = owner;
-  transfer->hasOwner = owner != nullptr;
-  transfer->maxBodyBytes = settings.maxBodyBytes;
-  transfer->easy = curl_easy_init();
-  if (!transfer->easy) {
-    transfer->FailEarly("the request could not be created");
-  } else if (CURLcode configured = transfer->Configure(settings); configured != CURLE_OK) {
-    transfer->FailEarly(curl_easy_strerror(configured));
-  } else if (CURLMcode added = curl_multi_add_handle(_multi, transfer->easy); added != CURLM_OK) {
-    transfer->FailEarly(curl_multi_strerror(added));
+  if (IsHttp(request->url())) {
+    _transfers.push_back(Start(request, owner));
+  } else {
+    // Refused here, so both builds refuse alike; it fails on a later frame, as every other failure does.
+    auto refused = std::make_unique<Transfer>(request, owner, settings.maxBodyBytes);
+    refused->Finish(0, "only http and https are fetched");
+    _transfers.push_back(std::move(refused));
   }
-  _transfers.push_back(std::move(transfer));
   return request;
-}
-
-void WebClient::WaitForActivity(std::chrono::milliseconds limit) {
-  const bool reportReady = std::any_of(_transfers.begin(), _transfers.end(), [](const auto& t) { return t->finished; });
-  if (reportReady || _transfers.empty()) return;
-  curl_multi_poll(_multi, nullptr, 0, static_cast<int>(limit.count()), nullptr);
 }
 
 void WebClient::Poll() {
@@ -169,19 +78,6 @@ void WebClient::DropOrphans() {
     transfer->request->Abandon();
     return true;
   });
-}
-
-void WebClient::Perform() {
-  if (_transfers.empty()) return;
-  int running = 0;
-  curl_multi_perform(_multi, &running);
-  int queued = 0;
-  while (CURLMsg* message = curl_multi_info_read(_multi, &queued)) {
-    if (message->msg != CURLMSG_DONE) continue;
-    void* transfer = nullptr;
-    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
-    static_cast<Transfer*>(transfer)->Finish(message->data.result);
-  }
 }
 
 void WebClient::ReportDue() {

@@ -1,9 +1,11 @@
 #pragma once
-// The World's web client: runs GET requests with libcurl's multi interface
-// from a frame hook at FramePhase::Async. Each frame it moves every transfer
-// as far as it can without waiting (curl resolves names on its own thread), so
-// the frame never blocks on the network; completions are then reported on the
-// main thread, each on a frame later than the one its request started in.
+// The World's web client: runs GET requests from a frame hook at
+// FramePhase::Async and reports their completions on the main thread, each on
+// a frame later than the one its request started in (WebClient.cpp, both
+// builds). The desktop's backend is libcurl's multi interface: each frame it
+// moves every transfer as far as it can without waiting (curl resolves names
+// on its own thread), so the frame never blocks on the network
+// (WebClientBackend.cpp). The browser's is its fetch (WebClientBackend.web.cpp).
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -54,16 +56,47 @@ class WebClient {
 
  private:
   friend class WebRequest;
-  struct Transfer;
+
+  // A request on its way, as both builds keep it; the curl transfer and the
+  // browser's fetch transfer derive from it, each in its build's backend.
+  struct Transfer {
+    Transfer(std::shared_ptr<WebRequest> request, const Object* owner, std::size_t maxBodyBytes);
+    virtual ~Transfer() = default;
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+    bool ownerGone() const { return hasOwner && !owner; }
+    // Writes the outcome into the request: the failure when there is one
+    // (the body, if any came, is dropped), else a status outside 2xx fails it.
+    // Errors name the URL without its secrets.
+    void Finish(long statusCode, const std::string& failure);
+    // The failure of a body over maxBodyBytes.
+    std::string BodyTooLarge() const;
+
+    std::shared_ptr<WebRequest> request;
+    Ref<const Object> owner;
+    bool hasOwner = false;
+    std::size_t maxBodyBytes = 0;
+    bool finished = false;
+  };
+  struct CurlTransfer;
+  struct FetchTransfer;
+
+  // The backend's part of the client.
+  static void* OpenMulti();
+  void CloseMulti();
+  // Hands the request to the network; a request the backend cannot send
+  // comes back finished with its error.
+  std::unique_ptr<Transfer> Start(std::shared_ptr<WebRequest> request, const Object* owner);
+  void Perform();
 
   void Poll();
   void DropOrphans();
-  void Perform();
   void ReportDue();
   void Remove(const WebRequest& request);
 
   World& _world;
-  void* _multi;  // CURLM*, which libcurl declares as void
+  void* _multi;  // CURLM*, which libcurl declares as void; the browser's backend has none
   std::shared_ptr<WebClient*> _handle;  // shared with the requests, nulled at the end
   World::HookId _hook;
   std::vector<std::unique_ptr<Transfer>> _transfers;  // running, or finished and not yet reported

@@ -3,6 +3,7 @@
 // JSON path, the scene object it belongs to) and what was expected.
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -15,6 +16,13 @@ struct Problem {
   int column = 0;       // 0: unknown; counted in characters from 1
   std::string object{}; // the scene object's path ("Canvas/MapView/TopBar"); empty: not within one
   bool warning = false; // the tour plays, though not as its author probably meant
+
+  // A warning about a whole file.
+  static Problem Warning(std::string file, std::string message) {
+    Problem problem{std::move(file), 0, "", std::move(message)};
+    problem.warning = true;
+    return problem;
+  }
 
   // "scenes/main.json:12:7: /objects/0/components/0/_value (Canvas/Title): expected a number, found the string \"x\""
   // (no line or column when unknown, no path for the whole document, "warning: " before a warning's message)

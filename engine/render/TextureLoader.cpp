@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/platform/ArrivingFiles.h"
 #include "engine/render/Gl.h"
 #include "engine/render/GlTexture.h"
 #include "engine/render/GraphicsDevice.h"
@@ -130,21 +129,20 @@ void TextureLoader::WorkOnMainThread(std::chrono::steady_clock::duration budget)
   }
 }
 
-bool TextureLoader::HasTakeableJob() const { return !_queue.empty() || (!_aheadQueue.empty() && _runningAhead == 0); }
+TextureLoader::ReadyJob TextureLoader::NextReadyJob() {
+  const auto ready = [this](const Job& candidate) { return candidate.file.empty() || !fileArriving(candidate.file); };
+  if (auto found = std::find_if(_queue.begin(), _queue.end(), ready); found != _queue.end()) return {&_queue, found};
+  if (_runningAhead != 0) return {};
+  if (auto found = std::find_if(_aheadQueue.begin(), _aheadQueue.end(), ready); found != _aheadQueue.end())
+    return {&_aheadQueue, found};
+  return {};
+}
 
 bool TextureLoader::TakeJob(Job& job) {
-  // A picture still on its way waits in its queue; the others go first.
-  const auto ready = [](const Job& candidate) { return candidate.file.empty() || !FileArriving(candidate.file); };
-  std::deque<Job>* from = &_queue;
-  auto found = std::find_if(_queue.begin(), _queue.end(), ready);
-  if (found == _queue.end()) {
-    if (_runningAhead != 0) return false;
-    from = &_aheadQueue;
-    found = std::find_if(_aheadQueue.begin(), _aheadQueue.end(), ready);
-    if (found == _aheadQueue.end()) return false;
-  }
-  job = std::move(*found);
-  from->erase(found);
+  const ReadyJob next = NextReadyJob();
+  if (!next.queue) return false;
+  job = std::move(*next.at);
+  next.queue->erase(next.at);
   if (job.priority == Priority::Ahead) ++_runningAhead;
   return true;
 }
@@ -178,16 +176,14 @@ int TextureLoader::pending() const {
 void TextureLoader::WaitIdle() {
   if (!kThreads) WorkOnMainThread(std::chrono::steady_clock::duration::max());
   std::unique_lock lock(_mutex);
-  // Without threads a job left is a picture on its way, which no waiting brings.
-  _progress.wait(lock, [this] { return ((_queue.empty() && _aheadQueue.empty()) || !kThreads) && _running == 0; });
+  // A job left is a picture on its way, which no waiting brings.
+  _progress.wait(lock, [this] { return !HasTakeableJob() && _running == 0; });
 }
 
 bool TextureLoader::WaitForAny() {
   if (!kThreads) WorkOnMainThread(std::chrono::steady_clock::duration::zero());
   std::unique_lock lock(_mutex);
-  _progress.wait(lock, [this] {
-    return !_finished.empty() || (((_queue.empty() && _aheadQueue.empty()) || !kThreads) && _running == 0);
-  });
+  _progress.wait(lock, [this] { return !_finished.empty() || (!HasTakeableJob() && _running == 0); });
   return !_finished.empty();
 }
 

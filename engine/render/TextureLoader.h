@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/platform/ArrivingFiles.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Image.h"
 #include "engine/scene/World.h"
@@ -68,6 +69,12 @@ class TextureLoader {
   // the pixels arrive.
   bool uploadOnArrival = true;
 
+  // Whether a picture's file is still on its way (the web page's answer);
+  // its job waits in its queue while the others go, until a look at the queue
+  // (the next job, or the browser's next frame) finds it arrived. Set before
+  // the first job.
+  std::function<bool(const std::filesystem::path&)> fileArriving = FileArriving;
+
  private:
   struct Job {
     std::filesystem::path file;  // the picture it reads, if any
@@ -83,9 +90,17 @@ class TextureLoader {
   static void UploadOnWorker(DecodeResult& result);
   void Submit(Job job);
   void Work();
-  // The next job a worker may take (with the lock held); false when none.
+  // Where the next job a worker may take waits (with the lock held): Now jobs
+  // first, then one Ahead job at a time, none whose picture is still on its
+  // way. No queue when no job may go now.
+  struct ReadyJob {
+    std::deque<Job>* queue = nullptr;
+    std::deque<Job>::iterator at;
+  };
+  ReadyJob NextReadyJob();
+  // Takes the next ready job (with the lock held); false when none.
   bool TakeJob(Job& job);
-  bool HasTakeableJob() const;
+  bool HasTakeableJob() { return NextReadyJob().queue != nullptr; }
   // Without threads (the web build) the main thread decodes queued jobs, for
   // at most `budget` a frame, at least one. In the clock's own unit, so that
   // duration::max() (no limit) is not converted and overflowed.

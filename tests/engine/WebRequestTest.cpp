@@ -14,28 +14,7 @@ using namespace std::chrono_literals;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-class WebRequestTest : public promenade::testing::WebTest {
- protected:
-  // A request whose completion is counted and kept.
-  struct Watched {
-    std::shared_ptr<engine::WebRequest> request;
-    int completions = 0;
-    std::int64_t completedFrame = -1;
-  };
-
-  std::shared_ptr<Watched> Watch(const std::string& url, const engine::Object* owner = nullptr) {
-    auto watched = std::make_shared<Watched>();
-    watched->request = client.Get(url, [this, raw = watched.get()](engine::WebRequest&) {
-      ++raw->completions;
-      raw->completedFrame = world.frameCount();
-    }, owner);
-    return watched;
-  }
-
-  void Finish(const Watched& watched) {
-    ASSERT_TRUE(StepUntil([&] { return watched.completions > 0; })) << "no completion in time";
-  }
-};
+using WebRequestTest = promenade::testing::WebTest;
 
 TEST_F(WebRequestTest, ASuccessfulGetCompletesOnceOnALaterFrame) {
   server.Serve("/faces/front.jpg", {.body = "front bytes"});
@@ -68,21 +47,6 @@ TEST_F(WebRequestTest, ASuccessfulGetCompletesOnceOnALaterFrame) {
   EXPECT_EQ(client.pendingCount(), 0u);
 }
 
-TEST_F(WebRequestTest, EvenAnImmediateFailureStartedEarlyInAFrameIsReportedOnALaterFrame) {
-  std::shared_ptr<Watched> rejected;
-  std::int64_t startFrame = -1;
-  world.AddFrameHook(engine::FramePhase::Input, [&] {
-    if (rejected) return;
-    startFrame = world.frameCount();
-    rejected = Watch("file:///etc/hostname");
-  });
-  Step();
-  ASSERT_TRUE(rejected);
-  Finish(*rejected);
-  EXPECT_TRUE(rejected->request->hasErrors());
-  EXPECT_GT(rejected->completedFrame, startFrame);
-}
-
 TEST_F(WebRequestTest, FailuresReportAnErrorThatNamesTheUrlButNotItsSecrets) {
   std::string refused;
   {
@@ -101,7 +65,7 @@ TEST_F(WebRequestTest, FailuresReportAnErrorThatNamesTheUrlButNotItsSecrets) {
       {"http://user:SECRET@127.0.0.1:" + port + "/missing.jpg#SECRET", server.Url("/missing.jpg"), "HTTP status 404",
        404},
       {refused, refused.substr(0, refused.find('?')), "onnect", 0},
-      {"file:///etc/hostname?key=SECRET", "file:///etc/hostname", "not supported", 0},
+      {"file:///etc/hostname?key=SECRET", "file:///etc/hostname", "only http and https are fetched", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
@@ -239,17 +203,6 @@ TEST_F(TextureTest, FailuresGiveNoTextureOrAClearError) {
   }
   engine::SetTextureDecoder(nullptr);
   EXPECT_THROW(garbage->texture(), std::logic_error);
-}
-
-TEST(RedactUrlTest, KeepsSchemeHostPortAndPathOnly) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"https://maps.example.com/cbk?output=tile&key=K", "https://maps.example.com/cbk"},
-      {"http://user:pass@host:8080/a/b#frag", "http://host:8080/a/b"},
-      {"http://host?key=K", "http://host"},
-      {"http://host/mail@box/x", "http://host/mail@box/x"},
-      {"not a url", "not a url"},
-  };
-  for (const auto& [url, redacted] : cases) EXPECT_EQ(engine::RedactUrl(url), redacted) << url;
 }
 
 }  // namespace
