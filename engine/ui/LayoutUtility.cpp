@@ -1,6 +1,9 @@
 #include "engine/ui/LayoutUtility.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <utility>
+#include <vector>
 
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/GameObject.h"
@@ -32,36 +35,49 @@ float Read(const RectTransform& rect, Property property, float fallback) {
   return value;
 }
 
-template <class Visit>
-void PostOrder(const GameObject& object, Visit visit) {
-  if (!object.activeInHierarchy()) return;
-  for (const auto& child : object.children()) PostOrder(*child, visit);
-  visit(object);
-}
+// The tree's active objects with what the layout passes call on them, found
+// once per rebuild rather than once per pass: each is a component lookup by
+// interface, a cast per component.
+struct LayoutTree {
+  struct Node {
+    std::size_t elementsBegin, elementsEnd, controllersBegin, controllersEnd;
+  };
+  std::vector<Node> nodes;  // in pre-order: parents before their children
+  std::vector<std::size_t> postOrder;  // children before their parent
+  std::vector<std::pair<ILayoutElement*, Component*>> elements;
+  std::vector<std::pair<ILayoutController*, Component*>> controllers;  // per node, self-controllers first
 
-template <class Visit>
-void PreOrder(const GameObject& object, Visit visit) {
-  if (!object.activeInHierarchy()) return;
-  visit(object);
-  for (const auto& child : object.children()) PreOrder(*child, visit);
-}
+  explicit LayoutTree(const GameObject& top) { Gather(top); }
 
-template <class Method>
-void CallEnabled(const GameObject& object, Method method) {
-  for (ILayoutElement* element : object.GetComponents<ILayoutElement>())
-    if (auto* component = dynamic_cast<Component*>(element); component && component->isActiveAndEnabled())
-      (element->*method)();
-}
+  void Gather(const GameObject& object) {
+    if (!object.activeInHierarchy()) return;
+    const std::size_t index = nodes.size();
+    Node node{elements.size(), 0, controllers.size(), 0};
+    for (ILayoutElement* element : object.GetComponents<ILayoutElement>())
+      if (auto* component = dynamic_cast<Component*>(element)) elements.emplace_back(element, component);
+    for (ILayoutController* controller : object.GetComponents<ILayoutController>())
+      if (auto* component = dynamic_cast<Component*>(controller)) controllers.emplace_back(controller, component);
+    std::stable_partition(controllers.begin() + static_cast<std::ptrdiff_t>(node.controllersBegin), controllers.end(),
+                          [](const auto& c) { return dynamic_cast<ILayoutSelfController*>(c.first) != nullptr; });
+    node.elementsEnd = elements.size();
+    node.controllersEnd = controllers.size();
+    nodes.push_back(node);
+    for (const auto& child : object.children()) Gather(*child);
+    postOrder.push_back(index);
+  }
 
-template <class Method>
-void CallControllers(const GameObject& object, Method method) {
-  auto controllers = object.GetComponents<ILayoutController>();
-  std::stable_partition(controllers.begin(), controllers.end(),
-                        [](ILayoutController* c) { return dynamic_cast<ILayoutSelfController*>(c) != nullptr; });
-  for (ILayoutController* controller : controllers)
-    if (auto* component = dynamic_cast<Component*>(controller); component && component->isActiveAndEnabled())
-      (controller->*method)();
-}
+  template <class Method>
+  void CallElements(const Node& node, Method method) const {
+    for (std::size_t i = node.elementsBegin; i < node.elementsEnd; ++i)
+      if (elements[i].second->isActiveAndEnabled()) (elements[i].first->*method)();
+  }
+
+  template <class Method>
+  void CallControllers(const Node& node, Method method) const {
+    for (std::size_t i = node.controllersBegin; i < node.controllersEnd; ++i)
+      if (controllers[i].second->isActiveAndEnabled()) (controllers[i].first->*method)();
+  }
+};
 
 }  // namespace
 
@@ -84,11 +100,11 @@ bool IgnoresLayout(const RectTransform& rect) {
 }
 
 void ForceRebuildLayoutImmediate(RectTransform& root) {
-  const GameObject& top = root.gameObject();
-  PostOrder(top, [](const GameObject& o) { CallEnabled(o, &ILayoutElement::CalculateLayoutInputHorizontal); });
-  PreOrder(top, [](const GameObject& o) { CallControllers(o, &ILayoutController::SetLayoutHorizontal); });
-  PostOrder(top, [](const GameObject& o) { CallEnabled(o, &ILayoutElement::CalculateLayoutInputVertical); });
-  PreOrder(top, [](const GameObject& o) { CallControllers(o, &ILayoutController::SetLayoutVertical); });
+  const LayoutTree tree(root.gameObject());
+  for (std::size_t index : tree.postOrder) tree.CallElements(tree.nodes[index], &ILayoutElement::CalculateLayoutInputHorizontal);
+  for (const LayoutTree::Node& node : tree.nodes) tree.CallControllers(node, &ILayoutController::SetLayoutHorizontal);
+  for (std::size_t index : tree.postOrder) tree.CallElements(tree.nodes[index], &ILayoutElement::CalculateLayoutInputVertical);
+  for (const LayoutTree::Node& node : tree.nodes) tree.CallControllers(node, &ILayoutController::SetLayoutVertical);
 }
 
 }  // namespace engine::ui::LayoutUtility
