@@ -17,9 +17,6 @@
 #include "app/DemoCommand.h"
 #include "app/ScenarioCommand.h"
 #include "engine/assets/AssetStore.h"
-#include "engine/reflect/ClassInfo.h"
-#include "engine/reflect/FieldInfo.h"
-#include "engine/reflect/Registry.h"
 #include "engine/scenario/ScenarioRunner.h"
 #include "engine/scenario/SceneReferences.h"
 #include "engine/scene/Component.h"
@@ -166,15 +163,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* promenade_read(const char* target, const c
 // running tour, as a scenario's "set" step does; answers {} or {"error": ...}.
 extern "C" EMSCRIPTEN_KEEPALIVE char* promenade_write(const char* target, const char* field, const char* value) {
   return Answer([&]() -> nlohmann::json {
-    engine::Object& found = Resolve(target);
-    const auto* info = engine::reflect::Registry::Instance().ClassOf(found);
-    const auto* member = info ? info->FindField(field) : nullptr;
-    if (!member) throw std::runtime_error(std::string("unknown field ") + field);
-    engine::Problems problems;
-    engine::SceneReferences context(engine::AssetStore::Of(session->world()), problems);
-    member->Read(member->owner().CastObject(found), nlohmann::json::parse(value), context);
-    context.Finish();
-    if (!problems.empty()) throw std::runtime_error("the value was not taken");
+    if (auto failure = engine::ScenarioRunner::SetMember(engine::AssetStore::Of(session->world()), Resolve(target), field,
+                                                         nlohmann::json::parse(value)))
+      throw std::runtime_error(*failure);
     return nlohmann::json::object();
   });
 }

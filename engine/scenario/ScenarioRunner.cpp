@@ -368,15 +368,21 @@ void ScenarioRunner::Call(const ScenarioStep& step) {
 }
 
 void ScenarioRunner::Set(const ScenarioStep& step) {
-  Object& target = Target(step.target);
+  if (std::optional<std::string> failure = SetMember(_store, Target(step.target), step.member, *step.value))
+    throw StepFailure{*failure};
+}
+
+std::optional<std::string> ScenarioRunner::SetMember(AssetStore& store, Object& target, const std::string& member,
+                                                     const Json& value) {
   const reflect::ClassInfo* info = reflect::Registry::Instance().ClassOf(target);
-  const reflect::FieldInfo* field = info ? info->FindField(step.member) : nullptr;
-  if (!field) throw StepFailure{"unknown field \"" + step.member + "\" of " + ClassNameOf(target)};
+  const reflect::FieldInfo* field = info ? info->FindField(member) : nullptr;
+  if (!field) return "unknown field \"" + member + "\" of " + ClassNameOf(target);
   Problems problems;
-  SceneReferences context(_store, problems);
-  field->Read(field->owner().CastObject(target), *step.value, context);
+  SceneReferences context(store, problems);
+  field->Read(field->owner().CastObject(target), value, context);
   context.Finish();
-  if (!problems.empty()) throw StepFailure{"value: " + ProblemText(problems)};
+  if (!problems.empty()) return "value: " + ProblemText(problems);
+  return std::nullopt;
 }
 
 Json ScenarioRunner::FieldValue(const ScenarioStep& step) {

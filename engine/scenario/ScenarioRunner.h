@@ -71,6 +71,9 @@ class ScenarioRunner {
   // layer and components, as an expectation reads it; nothing when it has no
   // member of that name.
   static std::optional<Json> MemberValue(AssetStore& store, Object& target, const std::string& member);
+  // Sets a field of an object as a "set" step does; says why when it cannot.
+  static std::optional<std::string> SetMember(AssetStore& store, Object& target, const std::string& member,
+                                              const Json& value);
 
  private:
   struct StepFailure;
