@@ -9,35 +9,49 @@
 #include <sanitizer/lsan_interface.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 #endif
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kMisplaced = 2;
+
+// Loads the library and has the loader's block for this thread start 16 bytes
+// past a boundary: a thread's small blocks of one size come in address order,
+// so after one that starts 16 bytes before a boundary the next of that size,
+// the loader's, starts 16 bytes past it. Then checks for leaks.
+void LeakCheckWithTheBlockPastAPage() {
+  void* library = dlopen(PROMENADE_DYNAMIC_TLS_FIXTURE, RTLD_NOW);
+  auto slot = library ? reinterpret_cast<long* (*)()>(dlsym(library, "DynamicTlsSlot")) : nullptr;
+  if (!slot) {
+    std::fprintf(stderr, "cannot load the fixture library: %s\n", dlerror());
+    std::_Exit(kMisplaced);
+  }
+  constexpr std::uintptr_t kPage = 4096, kBlock = 16;
+  auto startsAt = [&](const void* block) { return reinterpret_cast<std::uintptr_t>(block) % kPage; };
+  std::vector<void*> taken;
+  taken.reserve(2 * kPage);
+  do taken.push_back(std::malloc(kBlock));
+  while (startsAt(taken.back()) != kPage - kBlock && taken.size() < taken.capacity());
+  if (startsAt(slot()) != kBlock) {
+    std::fprintf(stderr, "the loader's block went elsewhere, so the test shows nothing\n");
+    std::_Exit(kMisplaced);
+  }
+  __lsan_do_recoverable_leak_check();  // where the header is guessed, the process dies in here
+  std::_Exit(0);
+}
+#endif
+
 TEST(SanitizerDefaults, TheLeakCheckGetsThroughADynamicTlsBlockSixteenBytesPastAPage) {
 #if !defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer's leak check runs only in the sanitizer build";
 #else
-  void* library = dlopen(PROMENADE_DYNAMIC_TLS_FIXTURE, RTLD_NOW);
-  ASSERT_NE(library, nullptr) << dlerror();
-  auto slot = reinterpret_cast<long* (*)()>(dlsym(library, "DynamicTlsSlot"));
-  ASSERT_NE(slot, nullptr) << dlerror();
-
-  // A thread's small blocks of one size come in address order, so after one
-  // that starts 16 bytes before a boundary the loader's block for this
-  // thread, of the same size, starts 16 bytes past it.
-  constexpr std::uintptr_t kPage = 4096, kBlock = 16;
-  std::vector<void*> taken;
-  taken.reserve(2 * kPage);
-  auto startsAt = [&](const void* block) { return reinterpret_cast<std::uintptr_t>(block) % kPage; };
-  do taken.push_back(std::malloc(kBlock));
-  while (startsAt(taken.back()) != kPage - kBlock && taken.size() < taken.capacity());
-  const long* block = slot();
-  ASSERT_EQ(startsAt(block), kBlock) << "the loader's block went elsewhere, so this test shows nothing";
-
-  __lsan_do_recoverable_leak_check();  // where the header is guessed, the process dies in here
-  for (void* each : taken) std::free(each);
+  // A fresh process, whose allocator hands out blocks in address order.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(LeakCheckWithTheBlockPastAPage(), ::testing::ExitedWithCode(0), "");
 #endif
 }
 
