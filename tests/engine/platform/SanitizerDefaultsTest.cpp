@@ -17,7 +17,7 @@
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kMisplaced = 2;
+constexpr int kCannotArrange = 2;
 
 // Loads the library and has the loader's block for this thread start 16 bytes
 // past a boundary: a thread's small blocks of one size come in address order,
@@ -28,17 +28,19 @@ void LeakCheckWithTheBlockPastAPage() {
   auto slot = library ? reinterpret_cast<long* (*)()>(dlsym(library, "DynamicTlsSlot")) : nullptr;
   if (!slot) {
     std::fprintf(stderr, "cannot load the fixture library: %s\n", dlerror());
-    std::_Exit(kMisplaced);
+    std::_Exit(kCannotArrange);
   }
   constexpr std::uintptr_t kPage = 4096, kBlock = 16;
   auto startsAt = [&](const void* block) { return reinterpret_cast<std::uintptr_t>(block) % kPage; };
-  std::vector<void*> taken;
-  taken.reserve(2 * kPage);
-  do taken.push_back(std::malloc(kBlock));
-  while (startsAt(taken.back()) != kPage - kBlock && taken.size() < taken.capacity());
+  std::vector<void*> taken;  // kept, so that none comes back
+  taken.reserve(kPage);
+  while (taken.size() < kPage) {
+    taken.push_back(std::malloc(kBlock));
+    if (startsAt(taken.back()) == kPage - kBlock) break;
+  }
   if (startsAt(slot()) != kBlock) {
     std::fprintf(stderr, "the loader's block went elsewhere, so the test shows nothing\n");
-    std::_Exit(kMisplaced);
+    std::_Exit(kCannotArrange);
   }
   __lsan_do_recoverable_leak_check();  // where the header is guessed, the process dies in here
   std::_Exit(0);
