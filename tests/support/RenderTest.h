@@ -10,7 +10,6 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "tests/support/GraphicsLibraries.h"
-#include "tests/support/LeakCheck.h"
 #include "tests/support/WorldTest.h"
 
 namespace promenade::testing {
@@ -26,7 +25,6 @@ class RenderTest : public WorldTest {
   static void TearDownTestSuite() { window.reset(); }
 
   void SetUp() override {
-    SkipLeakCheckAtExit();
     if (!window) GTEST_SKIP() << "Offscreen OpenGL ES is not available here, so the render tests cannot run: " << unavailable;
     renderer = std::make_unique<engine::Renderer>(world, *window);
   }
