@@ -261,7 +261,10 @@ void World::Step(float deltaTime) {
   RunEach("LateUpdate", &Component::LateUpdate);
   DestroyPending();
   CompactLive();
+  RunFrameHooks(FramePhase::Layout);
+  _rendering = true;
   RunFrameHooks(FramePhase::Render);
+  _rendering = false;
 }
 
 std::size_t World::WalkKeyHash::operator()(const WalkKey& key) const {

@@ -25,7 +25,8 @@ enum class FramePhase {
   Input,   // deliver input
   Async,   // finish web requests and decodes
   Tweens,  // after every Update, before LateUpdate
-  Render,  // after end-of-frame destruction
+  Layout,  // after end-of-frame destruction, nothing else between it and render
+  Render,
 };
 
 class World {
@@ -65,8 +66,11 @@ class World {
   }
 
   // One frame: input, async completions, pending Starts, Update, tweens,
-  // LateUpdate, end-of-frame destruction, render.
+  // LateUpdate, end-of-frame destruction, layout, render.
   void Step(float deltaTime);
+  // Whether a Step is running its render hooks (a frame drawn from outside
+  // a Step, a screenshot say, is not).
+  bool rendering() const { return _rendering; }
 
   float deltaTime() const { return _deltaTime; }
   float time() const { return _time; }
@@ -174,6 +178,7 @@ class World {
 
   std::vector<std::pair<std::type_index, std::shared_ptr<void>>> _states;  // destroyed in reverse order
 
+  bool _rendering = false;
   float _deltaTime = 0;
   float _time = 0;
   std::int64_t _frameCount = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/Camera.h"
@@ -83,7 +84,7 @@ void UIRenderer::ApplyClip(const std::optional<PixelBox>& clip) {
 
 void UIRenderer::DrawCanvases(Renderer& renderer) {
   UISystem& ui = UISystem::Of(_world);
-  ui.UpdateLayout();
+  if (!ui.LaidOutForThisRender()) ui.UpdateLayout();
   std::vector<Canvas*> roots = ui.RootCanvases();
   std::stable_partition(roots.begin(), roots.end(), [](Canvas* canvas) { return !canvas->isOverlay(); });
 
@@ -128,10 +129,14 @@ void UIRenderer::DrawCanvases(Renderer& renderer) {
 void UIRenderer::Submit(Renderer& renderer, Draw& draw, const Matrix4& worldToClip, std::size_t slot) {
   if (slot >= _meshes.size()) _meshes.push_back(std::make_unique<Mesh>());
   Mesh& mesh = *_meshes[slot];
-  mesh.Clear();
-  mesh.SetVertices(draw.mesh.positions);
-  mesh.SetUV(draw.mesh.uvs);
-  mesh.SetTriangles(draw.mesh.triangles, 0);
+  // Most of the screen stands still from one frame to the next: a slot that
+  // gets the same geometry again keeps its uploaded buffers.
+  if (mesh.vertices() != draw.mesh.positions || mesh.uv() != draw.mesh.uvs || mesh.GetTriangles(0) != draw.mesh.triangles) {
+    mesh.Clear();
+    mesh.SetVertices(std::move(draw.mesh.positions));
+    mesh.SetUV(std::move(draw.mesh.uvs));
+    mesh.SetTriangles(std::move(draw.mesh.triangles), 0);
+  }
   Material& material = draw.graphic->material ? *draw.graphic->material : *_material;
   material.SetMainTexture(draw.texture);
   material.SetColor(draw.color);
