@@ -62,6 +62,8 @@ class Renderer {
   enum class Fallback { White, Black, BlackCube };
 
   void FollowWindowSize();
+  // Whether a camera's own clear covers every pixel of a width x height screen.
+  static bool ClearsWholeScreen(const Camera& camera, int width, int height);
   void DrawCamera(Camera& camera);
   // For a shader with a backdrop: blurs the picture so far into its
   // texture; false when there is nothing to draw (no radius).
