@@ -88,6 +88,7 @@ void Renderer::DrawFrame() {
   FollowWindowSize();
   _drawCalls = 0;
   _cullState = _blendState = _frontFaceState = -1;
+  _usedShader = nullptr;
   glBindFramebuffer(GL_FRAMEBUFFER, _window.framebuffer());
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
@@ -180,7 +181,12 @@ void Renderer::DrawMesh(Mesh& mesh, int subMesh, Material& material, const Matri
   Shader* shader = material.shader();
   if (!shader || subMesh < 0 || subMesh >= mesh.subMeshCount()) return;
   if (shader->backdrop() && !PrepareBackdrop(material)) return;
-  if (!shader->Use() || !mesh.Bind()) return;
+  // Draws in a row often share a shader (the UI's): its program stays in use.
+  if (shader != _usedShader) {
+    if (!shader->Use()) return;
+    _usedShader = shader;
+  }
+  if (!mesh.Bind()) return;
   const Mesh::Range range = mesh.subMeshRange(subMesh);
   if (range.count == 0) return;
   SetCulling(shader->cull() == CullMode::Back);

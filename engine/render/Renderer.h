@@ -20,6 +20,7 @@ namespace engine {
 
 class BackdropBlur;
 class Camera;
+class Shader;
 class Material;
 class Mesh;
 class TextureLoader;
@@ -91,6 +92,7 @@ class Renderer {
   int _cullState = -1;   // unknown
   int _blendState = -1;  // unknown
   int _frontFaceState = -1;  // unknown
+  Shader* _usedShader = nullptr;  // the program last put in use this frame; only DrawMesh changes it
 };
 
 }  // namespace engine

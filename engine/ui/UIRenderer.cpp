@@ -105,20 +105,25 @@ void UIRenderer::DrawCanvases(Renderer& renderer) {
   glDisable(GL_SCISSOR_TEST);  // as the cameras leave it
   _appliedClip.reset();
   _clipChanges = 0;
+  // The viewport and depth test change only where the canvases' cameras do.
+  const Camera* target = nullptr;
+  bool targetSet = false;
   for (Draw& draw : _draws) {
     ApplyClip(draw.clip);
     Camera* camera = draw.canvas->eventCamera();
-    if (camera) {
-      Rect area = camera->pixelRect();
+    if (!targetSet || camera != target) {
+      const Rect area = camera ? camera->pixelRect() : Rect{0, 0, width, height};
       glViewport(static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.width),
                  static_cast<int>(area.height));
-      glEnable(GL_DEPTH_TEST);
-      Submit(renderer, draw, camera->projectionMatrix() * camera->worldToCameraMatrix(), slot++);
-    } else {
-      glViewport(0, 0, static_cast<int>(width), static_cast<int>(height));
-      glDisable(GL_DEPTH_TEST);
-      Submit(renderer, draw, overlayToClip, slot++);
+      if (camera) {
+        glEnable(GL_DEPTH_TEST);
+      } else {
+        glDisable(GL_DEPTH_TEST);
+      }
+      target = camera;
+      targetSet = true;
     }
+    Submit(renderer, draw, camera ? camera->projectionMatrix() * camera->worldToCameraMatrix() : overlayToClip, slot++);
   }
   ApplyClip(std::nullopt);
   glViewport(0, 0, static_cast<int>(width), static_cast<int>(height));
