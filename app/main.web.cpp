@@ -182,6 +182,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE int promenade_faces_resident(const char* id) {
   return 1;
 }
 
+// For the benchmark: one frame at a page time (milliseconds), outside the
+// browser's animation frames, so that frames can be timed back to back with
+// the loop paused.
+extern "C" EMSCRIPTEN_KEEPALIVE void promenade_frame(double nowMilliseconds) {
+  if (session) session->Frame(nowMilliseconds);
+}
+
 // For the page's tests: where an object shows, [x, y] in canvas pixels from
 // the bottom-left, as a scenario's tap finds it: its centre, or with an
 // `anchor` ([x, y], fractions of its UI rectangle from the bottom-left; null

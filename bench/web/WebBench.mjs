@@ -16,6 +16,16 @@
 //   - the floor: in the same page, a bare full-screen cube-map draw of the same
 //     six faces in plain WebGL 2, timed the same way, and a cleared screen
 //     alone (what the read-back and the browser's frame cost by themselves);
+//     and the same draw after 0.5 ms of script: on llvmpipe the browser's own
+//     compositing of the page takes the GPU thread for about 2.5 ms early in
+//     each animation frame, and a frame whose GL arrives later than about a
+//     quarter of a millisecond in waits for it, so any viewer with a little
+//     script per frame pays it and the bare draw does not;
+//   - frames back to back: the loop paused, 60 of the engine's frames run in
+//     one go (turning as above, the cost of setting the turn taken out), then
+//     one read-back, against 60 bare draws the same way: what a frame costs
+//     the page with the browser's compositing out of the time, the engine's
+//     script and the GPU's work overlapping as they do from frame to frame;
 // and on another fresh page, whose position the browser's geolocation gives,
 //   - arrival to full resolution: from the proximity watcher noticing the
 //     clock gate to the first frame after the cover's fade-in (400 ms alone),
@@ -101,6 +111,41 @@ function installTimer() {
   };
 }
 
+// The engine's frames back to back (see above): per frame, in ms, for each of `bursts` runs.
+async function engineBursts(page, bursts = 7, count = 60) {
+  return page.evaluate(([bursts, count, target]) => {
+    const engine = window.promenade;
+    engine.pauseMainLoop();
+    const gl = document.getElementById("canvas").getContext("webgl2");
+    const pixel = new Uint8Array(4);
+    const finish = () => {
+      gl.bindFramebuffer(gl.READ_FRAMEBUFFER, null);
+      gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+    };
+    const turn = (i) =>
+      engine._free(engine.ccall("promenade_write", "number", ["string", "string", "string"], [target, "pan", String((36 * i) / 60)]));
+    let now = performance.now();
+    const perFrame = [];
+    for (let burst = 0; burst < bursts; ++burst) {
+      finish();
+      let started = performance.now();
+      for (let i = 0; i < count; ++i) turn(i);
+      const turning = performance.now() - started;
+      finish();
+      started = performance.now();
+      for (let i = 0; i < count; ++i) {
+        turn(i);
+        now += 1000 / 60;
+        engine._promenade_frame(now);
+      }
+      finish();
+      perFrame.push((performance.now() - started - turning) / count);
+    }
+    engine.resumeMainLoop();
+    return perFrame;
+  }, [bursts, count, JSON.stringify(pano)]);
+}
+
 async function engineFrames(page, width, height) {
   await write(page, pano, "fov", verticalFov(width, height));
   await page.evaluate(installTimer);
@@ -175,10 +220,11 @@ async function floorFrames(page) {
     gl.uniform2f(gl.getUniformLocation(program, "halfExtent"), 1, canvas.height / canvas.width);
     const pan = gl.getUniformLocation(program, "pan");
     // With `draw` off only the screen is cleared: what a frame's read-back costs alone.
-    const timeFrames = (draw) => {
+    const timeFrames = (draw, scriptMilliseconds = 0) => {
       const timer = window.benchTimer(gl, count, warmUp);
       const frame = (now) => {
         const started = performance.now();
+        while (performance.now() - started < scriptMilliseconds);
         gl.uniform1f(pan, (36 * timer.seconds(now) * Math.PI) / 180);
         gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT);
         if (draw) gl.drawArrays(gl.TRIANGLES, 0, 3);
@@ -187,7 +233,23 @@ async function floorFrames(page) {
       requestAnimationFrame(frame);
       return timer.finished;
     };
-    const times = { draw: await timeFrames(true), readBack: await timeFrames(false) };
+    const drawAll = (frames) => {
+      for (let i = 0; i < frames; ++i) {
+        gl.uniform1f(pan, (36 * (i / 60) * Math.PI) / 180);
+        gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT);
+        gl.drawArrays(gl.TRIANGLES, 0, 3);
+      }
+    };
+    const pixel = new Uint8Array(4);
+    const bursts = [];
+    for (let burst = 0; burst < 7; ++burst) {
+      gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+      const started = performance.now();
+      drawAll(60);
+      gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+      bursts.push((performance.now() - started) / 60);
+    }
+    const times = { draw: await timeFrames(true), readBack: await timeFrames(false), afterScript: await timeFrames(true, 0.5), bursts };
     gl.getExtension("WEBGL_lose_context")?.loseContext();
     canvas.remove();
     engine.resumeMainLoop();
@@ -256,7 +318,8 @@ async function arrivalToFullResolution(browser, url, contextOptions) {
 }
 
 async function measureSize(browser, server, contextOptions) {
-  const rows = { open: [], tap: [], arrival: [], frame: [], floor: [], readBack: [], ratio: [] };
+  const rows = { open: [], tap: [], arrival: [], frame: [], floor: [], readBack: [], ratio: [], floorAfterScript: [],
+                 burst: [], burstFloor: [], burstRatio: [] };
   for (let repetition = 0; repetition < repetitions; ++repetition) {
     const { context, page, messages, elapsed } = await openToFirstFrame(browser, server.url, contextOptions);
     try {
@@ -264,12 +327,17 @@ async function measureSize(browser, server, contextOptions) {
       rows.tap.push(await tapToFullResolution(page));
       const { width, height } = await page.evaluate(() => ({ width: canvas.width, height: canvas.height }));
       const frame = median(await engineFrames(page, width, height));
+      const burst = median(await engineBursts(page));
       const bare = await floorFrames(page);
       const floor = median(bare.draw);
       rows.frame.push(frame);
       rows.floor.push(floor);
       rows.readBack.push(median(bare.readBack));
       rows.ratio.push(frame / floor);
+      rows.floorAfterScript.push(median(bare.afterScript));
+      rows.burst.push(burst);
+      rows.burstFloor.push(median(bare.bursts));
+      rows.burstRatio.push(burst / median(bare.bursts));
     } catch (error) {
       error.message += "\n" + messages.join("\n");
       throw error;
@@ -279,7 +347,8 @@ async function measureSize(browser, server, contextOptions) {
     rows.arrival.push(await arrivalToFullResolution(browser, server.url, contextOptions));
     process.stderr.write(`  repetition ${repetition + 1}: open ${elapsed} ms, tap ${rows.tap.at(-1).toFixed(0)} ms, ` +
                          `arrival ${rows.arrival.at(-1).toFixed(0)} ms, frame ${rows.frame.at(-1).toFixed(2)} ms, ` +
-                         `floor ${rows.floor.at(-1).toFixed(2)} ms\n`);
+                         `floor ${rows.floor.at(-1).toFixed(2)} ms, back to back ${rows.burst.at(-1).toFixed(2)} ms ` +
+                         `against ${rows.burstFloor.at(-1).toFixed(2)} ms\n`);
   }
   const figures = {};
   for (const [name, values] of Object.entries(rows)) figures[name] = summary(values, ["open", "tap", "arrival"].includes(name) ? 0 : 2);
@@ -328,10 +397,14 @@ console.log("| screen | page open to first frame (ms) | tap to full resolution (
 console.log("|---|---|---|---|");
 for (const [name, row] of Object.entries(results.sizes))
   console.log(`| ${name} | ${text(row.open)} | ${text(row.tap)} | ${text(row.arrival)} |`);
-console.log("\n| screen | panorama frame (ms) | bare cube-map draw (ms) | frame / draw | read-back alone (ms) |");
-console.log("|---|---|---|---|---|");
+console.log("\n| screen | panorama frame (ms) | bare cube-map draw (ms) | frame / draw | the draw after 0.5 ms of script (ms) | read-back alone (ms) |");
+console.log("|---|---|---|---|---|---|");
 for (const [name, row] of Object.entries(results.sizes))
-  console.log(`| ${name} | ${text(row.frame)} | ${text(row.floor)} | ${text(row.ratio)} | ${text(row.readBack)} |`);
+  console.log(`| ${name} | ${text(row.frame)} | ${text(row.floor)} | ${text(row.ratio)} | ${text(row.floorAfterScript)} | ${text(row.readBack)} |`);
+console.log("\n| screen | engine frames back to back (ms a frame) | bare draws back to back (ms a draw) | engine / draw |");
+console.log("|---|---|---|---|");
+for (const [name, row] of Object.entries(results.sizes))
+  console.log(`| ${name} | ${text(row.burst)} | ${text(row.burstFloor)} | ${text(row.burstRatio)} |`);
 const { wasm, script, first, visit, requests } = results.download;
 console.log(`\nwasm gzipped: ${wasm} bytes; promenade.js gzipped: ${script} bytes; before the first scene the page fetched ` +
             `${first.files} files, ${first.bytes} bytes (the wasm included, uncompressed), in ${first.milliseconds.toFixed(0)} ms; ` +

@@ -88,15 +88,11 @@ void Renderer::DrawFrame() {
   FollowWindowSize();
   _drawCalls = 0;
   _cullState = _blendState = _frontFaceState = -1;
+  _usedShader = nullptr;
   glBindFramebuffer(GL_FRAMEBUFFER, _window.framebuffer());
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glCullFace(GL_BACK);
 
   // By depth, keeping the enable order among equals; insertion sort allocates nothing.
   const auto& cameras = RenderScene::Of(_world).cameras;
@@ -104,12 +100,27 @@ void Renderer::DrawFrame() {
   for (std::size_t i = 1; i < _sortedCameras.size(); ++i)
     for (std::size_t j = i; j > 0 && _sortedCameras[j - 1]->depth() > _sortedCameras[j]->depth(); --j)
       std::swap(_sortedCameras[j - 1], _sortedCameras[j]);
+  // A first camera that clears the whole screen itself makes the frame's own
+  // clear a second pass over every pixel.
+  if (_sortedCameras.empty() || !ClearsWholeScreen(*_sortedCameras.front(), width, height)) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glCullFace(GL_BACK);
   for (Camera* camera : _sortedCameras) DrawCamera(*camera);
 
   glViewport(0, 0, width, height);
   SetMirrored(false);
   for (std::size_t i = 0; i < _overlays.size(); ++i) _world.Guarded("Renderer overlay", [&] { _overlays[i].draw(*this); });
   glBindVertexArray(0);
+}
+
+bool Renderer::ClearsWholeScreen(const Camera& camera, int width, int height) {
+  const Rect area = camera.pixelRect();
+  return camera.clearFlags() == CameraClearFlags::SolidColor && std::lround(area.x) <= 0 && std::lround(area.y) <= 0 &&
+         std::lround(area.xMax()) >= width && std::lround(area.yMax()) >= height;
 }
 
 void Renderer::DrawCamera(Camera& camera) {
@@ -170,7 +181,12 @@ void Renderer::DrawMesh(Mesh& mesh, int subMesh, Material& material, const Matri
   Shader* shader = material.shader();
   if (!shader || subMesh < 0 || subMesh >= mesh.subMeshCount()) return;
   if (shader->backdrop() && !PrepareBackdrop(material)) return;
-  if (!shader->Use() || !mesh.Bind()) return;
+  // Draws in a row often share a shader (the UI's): its program stays in use.
+  if (shader != _usedShader) {
+    if (!shader->Use()) return;
+    _usedShader = shader;
+  }
+  if (!mesh.Bind()) return;
   const Mesh::Range range = mesh.subMeshRange(subMesh);
   if (range.count == 0) return;
   SetCulling(shader->cull() == CullMode::Back);

@@ -20,6 +20,7 @@ namespace engine {
 
 class BackdropBlur;
 class Camera;
+class Shader;
 class Material;
 class Mesh;
 class TextureLoader;
@@ -62,6 +63,8 @@ class Renderer {
   enum class Fallback { White, Black, BlackCube };
 
   void FollowWindowSize();
+  // Whether a camera's own clear covers every pixel of a width x height screen.
+  static bool ClearsWholeScreen(const Camera& camera, int width, int height);
   void DrawCamera(Camera& camera);
   // For a shader with a backdrop: blurs the picture so far into its
   // texture; false when there is nothing to draw (no radius).
@@ -89,6 +92,7 @@ class Renderer {
   int _cullState = -1;   // unknown
   int _blendState = -1;  // unknown
   int _frontFaceState = -1;  // unknown
+  Shader* _usedShader = nullptr;  // the program last put in use this frame; only DrawMesh changes it
 };
 
 }  // namespace engine

@@ -92,14 +92,31 @@ void main() {
 
 // Pictures and text drawn with a tint over what lies behind: the user
 // interface's canvases and text meshes in a scene.
+// The UI's: each vertex carries its graphic's colour, so that graphics in a
+// row sharing a texture go in one draw.
+constexpr const char* kTintedVertexShader = R"(#version 300 es
+layout(location = 0) in vec3 _position;
+layout(location = 1) in vec2 _uv;
+layout(location = 3) in vec4 _color;
+uniform mat4 _ObjectToClip;
+out vec2 uv;
+out vec4 tint;
+void main() {
+  uv = _uv;
+  tint = _color;
+  gl_Position = _ObjectToClip * vec4(_position, 1.0);
+}
+)";
+
 constexpr const char* kTintedTransparentFragment = R"(#version 300 es
 precision mediump float;
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
 in vec2 uv;
+in vec4 tint;
 out vec4 fragColor;
 void main() {
-  fragColor = texture(_MainTex, uv) * _Color;
+  fragColor = texture(_MainTex, uv) * _Color * tint;
 }
 )";
 
@@ -122,7 +139,7 @@ std::vector<ShaderSource> BuiltIns() {
        false,
        ShaderSource::Backdrop{"_Backdrop", "_Radius"}},
       {"UI/Default",
-       kTexturedVertexShader,
+       kTintedVertexShader,
        kTintedTransparentFragment,
        {{"_MainTex", Type::Texture2D}, {"_Color", Type::Color}},
        CullMode::Off,

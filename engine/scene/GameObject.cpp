@@ -45,8 +45,22 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
   return Attach(std::move(component));
 }
 
+const std::vector<void*>& GameObject::ComponentsBelow(std::type_index type, bool includeInactive, Collector collect) const {
+  const World::WalkKey key{this, type, includeInactive};
+  if (const std::vector<void*>* kept = _world->KeptWalk(key)) return *kept;
+  std::vector<void*> found;
+  CollectBelow(includeInactive, collect, found);
+  return _world->KeepWalk(key, std::move(found));
+}
+
+void GameObject::CollectBelow(bool includeInactive, Collector collect, std::vector<void*>& found) const {
+  if (!includeInactive && !activeInHierarchy()) return;
+  collect(*this, found);
+  for (const auto& child : _children) child->CollectBelow(includeInactive, collect, found);
+}
+
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
-  _world->TreeChanged();
+  World::TreeChange change(*_world);
   component->BeforeAdded(*this);
   component->_gameObject = this;
   Component& attached = *component;
@@ -59,7 +73,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
 }
 
 void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement) {
-  _world->TreeChanged();
+  World::TreeChange change(*_world);
   replacement->_gameObject = this;
   replacement->CopyPlacementFrom(transform());
   // The old transform leaves the World's live list before it goes, and the

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -60,6 +61,11 @@ class GameObject : public Object {
   friend class World;
 
   Component& Attach(std::unique_ptr<Component> component);
+  // GetComponentsInChildren's walk, kept by the World until the tree changes;
+  // `collect` adds one object's components of the type asked for.
+  using Collector = void (*)(const GameObject& object, std::vector<void*>& found);
+  const std::vector<void*>& ComponentsBelow(std::type_index type, bool includeInactive, Collector collect) const;
+  void CollectBelow(bool includeInactive, Collector collect, std::vector<void*>& found) const;
   void ReplaceTransform(std::unique_ptr<Transform> replacement);
 
   World* _world;
@@ -110,13 +116,13 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+  const std::vector<void*>& kept =
+      ComponentsBelow(std::type_index(typeid(T)), includeInactive, [](const GameObject& object, std::vector<void*>& found) {
+        for (T* component : object.GetComponents<T>()) found.push_back(component);
+      });
   std::vector<T*> found;
-  if (!includeInactive && !activeInHierarchy()) return found;
-  found = GetComponents<T>();
-  for (const auto& child : _children) {
-    auto below = child->GetComponentsInChildren<T>(includeInactive);
-    found.insert(found.end(), below.begin(), below.end());
-  }
+  found.reserve(kept.size());
+  for (void* component : kept) found.push_back(static_cast<T*>(component));
   return found;
 }
 

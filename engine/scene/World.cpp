@@ -32,7 +32,7 @@ World& World::Current() {
 bool World::HasCurrent() { return currentWorld != nullptr; }
 
 GameObject& World::CreateGameObject(std::string name, Transform* parent, bool active) {
-  TreeChanged();
+  TreeChange change(*this);
   auto created = std::make_unique<GameObject>(*this, std::move(name));
   GameObject& object = *created;
   object._activeSelf = active;
@@ -92,7 +92,7 @@ void World::CallHook(Component& component, const char* hook, void (Component::*m
 // Objects becoming active in the hierarchy: parents before children, and on
 // each object its components in order, each created (once) then enabled.
 void World::Activate(GameObject& object) {
-  TreeChanged();
+  TreeChange change(*this);
   Ref<GameObject> alive(object);
   for (std::size_t i = 0; alive && i < object._components.size(); ++i) {
     Ref<Component> component(object._components[i].get());
@@ -107,7 +107,7 @@ void World::Activate(GameObject& object) {
 }
 
 void World::Deactivate(GameObject& object) {
-  TreeChanged();
+  TreeChange change(*this);
   Ref<GameObject> alive(object);
   for (std::size_t i = 0; alive && i < object._components.size(); ++i)
     if (Component* component = object._components[i].get(); component->_live) GoDormant(*component);
@@ -161,7 +161,7 @@ void World::NotifyDestroy(GameObject& object) {
 }
 
 void World::DestroyGameObject(GameObject& object) {
-  TreeChanged();
+  TreeChange change(*this);
   Ref<GameObject> alive(object);
   if (object.activeInHierarchy()) Deactivate(object);
   if (!alive) return;
@@ -186,6 +186,7 @@ void World::DestroyGameObject(GameObject& object) {
 }
 
 void World::DestroyComponent(Component& component) {
+  TreeChange change(*this);
   GameObject& owner = component.gameObject();
   if (&component == &owner.transform()) {
     throw std::invalid_argument("Destroying the transform would leave \"" + owner.name() + "\" without one; destroy the object instead");
@@ -197,7 +198,6 @@ void World::DestroyComponent(Component& component) {
   auto& components = owner._components;
   auto at = std::find_if(components.begin(), components.end(), [&](const auto& c) { return c.get() == &component; });
   if (at != components.end()) components.erase(at);
-  TreeChanged();
 }
 
 void World::RunPendingStarts() {
@@ -261,11 +261,35 @@ void World::Step(float deltaTime) {
   RunEach("LateUpdate", &Component::LateUpdate);
   DestroyPending();
   CompactLive();
+  RunFrameHooks(FramePhase::Layout);
+  _rendering = true;
   RunFrameHooks(FramePhase::Render);
+  _rendering = false;
+}
+
+std::size_t World::WalkKeyHash::operator()(const WalkKey& key) const {
+  return std::hash<const void*>()(key.from) ^ (key.type.hash_code() * 31) ^ static_cast<std::size_t>(key.includeInactive);
+}
+
+void World::DropWalksOfAnOlderTree() const {
+  if (_walksVersion == _treeVersion) return;
+  _walks.clear();
+  _walksVersion = _treeVersion;
+}
+
+std::vector<void*>* World::KeptWalk(const WalkKey& key) const {
+  DropWalksOfAnOlderTree();
+  auto kept = _walks.find(key);
+  return kept == _walks.end() ? nullptr : &kept->second;
+}
+
+std::vector<void*>& World::KeepWalk(const WalkKey& key, std::vector<void*> found) const {
+  DropWalksOfAnOlderTree();
+  return _walks[key] = std::move(found);
 }
 
 void World::Reparent(GameObject& object, GameObject* newParent) {
-  TreeChanged();
+  TreeChange change(*this);
   bool wasActive = object.activeInHierarchy();
   auto& from = SiblingsOf(object);
   auto at = std::find_if(from.begin(), from.end(), [&](const auto& s) { return s.get() == &object; });
@@ -283,7 +307,7 @@ std::vector<std::unique_ptr<GameObject>>& World::SiblingsOf(const GameObject& ob
 }
 
 void World::MoveSibling(GameObject& object, int index) {
-  TreeChanged();
+  TreeChange change(*this);
   auto& siblings = SiblingsOf(object);
   auto at = std::find_if(siblings.begin(), siblings.end(), [&](const auto& s) { return s.get() == &object; });
   std::unique_ptr<GameObject> moving = std::move(*at);

@@ -25,7 +25,8 @@ enum class FramePhase {
   Input,   // deliver input
   Async,   // finish web requests and decodes
   Tweens,  // after every Update, before LateUpdate
-  Render,  // after end-of-frame destruction
+  Layout,  // after end-of-frame destruction, nothing else between it and render
+  Render,
 };
 
 class World {
@@ -65,8 +66,11 @@ class World {
   }
 
   // One frame: input, async completions, pending Starts, Update, tweens,
-  // LateUpdate, end-of-frame destruction, render.
+  // LateUpdate, end-of-frame destruction, layout, render.
   void Step(float deltaTime);
+  // Whether a Step is running its render hooks (a frame drawn from outside
+  // a Step, a screenshot say, is not).
+  bool rendering() const { return _rendering; }
 
   float deltaTime() const { return _deltaTime; }
   float time() const { return _time; }
@@ -89,6 +93,10 @@ class World {
   // Runs a call into component or callback code; an exception is reported
   // with the context and does not stop the caller.
   void Guarded(std::string_view context, const std::function<void()>& call) const;
+
+  // Changes whenever the tree's objects, components, order or activity do:
+  // what was found in the tree stays right while this holds.
+  std::uint64_t treeVersion() const { return _treeVersion; }
 
  private:
   friend class GameObject;
@@ -116,18 +124,40 @@ class World {
 
   template <class T>
   static void Collect(const GameObject& object, bool includeInactive, std::vector<T*>& found, bool firstOnly);
-  // Any change to which objects and components the tree holds, in which order
-  // or which are active, makes the kept answers of FindObjectsOfType stale.
-  void TreeChanged() { ++_treeVersion; }
 
-  // FindObjectsOfType's answers, kept per type, without and with inactive
-  // objects, until the tree next changes: the UI, the map and the input ask
-  // for them every frame, and a walk of the whole scene costs a cast per component.
-  struct Found {
-    std::uint64_t version = 0;
-    std::vector<void*> objects;  // each a T* of the type the entry is kept under
+  // Marks the tree changed when a change begins and again when it ends, so
+  // nothing found from inside it (a hook that looks around while its object
+  // goes) outlives it.
+  class TreeChange {
+   public:
+    explicit TreeChange(World& world) : _world(world) { ++_world._treeVersion; }
+    ~TreeChange() { ++_world._treeVersion; }
+    TreeChange(const TreeChange&) = delete;
+    TreeChange& operator=(const TreeChange&) = delete;
+
+   private:
+    World& _world;
   };
-  mutable std::unordered_map<std::type_index, Found> _found[2];
+
+  // The answers of walks over the tree (FindObjectsOfType from every root,
+  // GetComponentsInChildren from one object), kept per start, type and
+  // inactive flag until the tree next changes: the UI, the map and the input
+  // ask for them every frame, and a walk costs a cast per component.
+  struct WalkKey {
+    const GameObject* from;  // null: every root
+    std::type_index type;
+    bool includeInactive;
+    bool operator==(const WalkKey&) const = default;
+  };
+  struct WalkKeyHash {
+    std::size_t operator()(const WalkKey& key) const;
+  };
+  // The kept answer, or null; a changed tree drops every answer first.
+  std::vector<void*>* KeptWalk(const WalkKey& key) const;
+  std::vector<void*>& KeepWalk(const WalkKey& key, std::vector<void*> found) const;
+  void DropWalksOfAnOlderTree() const;
+  mutable std::unordered_map<WalkKey, std::vector<void*>, WalkKeyHash> _walks;
+  mutable std::uint64_t _walksVersion = 0;
   std::uint64_t _treeVersion = 1;
 
   std::vector<std::unique_ptr<GameObject>> _roots;
@@ -148,6 +178,7 @@ class World {
 
   std::vector<std::pair<std::type_index, std::shared_ptr<void>>> _states;  // destroyed in reverse order
 
+  bool _rendering = false;
   float _deltaTime = 0;
   float _time = 0;
   std::int64_t _frameCount = 0;
@@ -185,9 +216,8 @@ void World::Collect(const GameObject& object, bool includeInactive, std::vector<
 
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
-  auto kept = _found[includeInactive].find(std::type_index(typeid(T)));
-  if (kept != _found[includeInactive].end() && kept->second.version == _treeVersion)
-    return kept->second.objects.empty() ? nullptr : static_cast<T*>(kept->second.objects.front());
+  if (const std::vector<void*>* kept = KeptWalk({nullptr, std::type_index(typeid(T)), includeInactive}))
+    return kept->empty() ? nullptr : static_cast<T*>(kept->front());
   std::vector<T*> found;
   for (const auto& root : _roots) {
     Collect(*root, includeInactive, found, true);
@@ -198,16 +228,15 @@ T* World::FindObjectOfType(bool includeInactive) const {
 
 template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
-  Found& kept = _found[includeInactive][std::type_index(typeid(T))];
+  const WalkKey key{nullptr, std::type_index(typeid(T)), includeInactive};
   std::vector<T*> found;
-  if (kept.version == _treeVersion) {
-    found.reserve(kept.objects.size());
-    for (void* object : kept.objects) found.push_back(static_cast<T*>(object));
+  if (const std::vector<void*>* kept = KeptWalk(key)) {
+    found.reserve(kept->size());
+    for (void* object : *kept) found.push_back(static_cast<T*>(object));
     return found;
   }
   for (const auto& root : _roots) Collect(*root, includeInactive, found, false);
-  kept.objects.assign(found.begin(), found.end());
-  kept.version = _treeVersion;
+  KeepWalk(key, std::vector<void*>(found.begin(), found.end()));
   return found;
 }
 

@@ -78,7 +78,7 @@ void EventSystem::Update() {
   if (current(world()) != this) return;
   BaseInputModule* module = currentInputModule();
   if (!module) return;
-  UISystem::Of(world()).UpdateLayout();
+  if (module->HasPointerInput()) UISystem::Of(world()).UpdateLayout();
   module->Process();
 }
 

@@ -9,13 +9,27 @@ namespace {
 constexpr int kPadding = 1;  // keeps neighbours out of a glyph's filtered edge
 }
 
-GlyphAtlas::GlyphAtlas() : _texture(kSize, kSize) { _texture.SetName("Glyph atlas"); }
+GlyphAtlas::GlyphAtlas() : _texture(kSize, kSize) {
+  _texture.SetName("Glyph atlas");  // starts clear
+  KeepWhiteBlock();
+}
 
 void GlyphAtlas::Clear() {
   _entries.clear();
   ++_generation;
   _rowX = _rowY = _rowHeight = 0;
   _texture.SetPixels(std::vector<Color>(static_cast<std::size_t>(kSize) * kSize, Color::clear()));
+  KeepWhiteBlock();
+}
+
+// Four texels a side, so that filtering at the middle reads white alone.
+void GlyphAtlas::KeepWhiteBlock() {
+  constexpr int kBlock = 4;
+  int x = 0, y = 0;
+  Reserve(kBlock, kBlock, x, y);
+  _texture.SetPixels(x, y, kBlock, kBlock, std::vector<Color>(kBlock * kBlock, Color::white()));
+  _texture.Apply();
+  _whiteUV = Vector2(x + kBlock / 2.0f, y + kBlock / 2.0f) / static_cast<float>(kSize);
 }
 
 bool GlyphAtlas::Reserve(int width, int height, int& x, int& y) {

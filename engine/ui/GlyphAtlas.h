@@ -33,16 +33,21 @@ class GlyphAtlas {
   Texture2D& texture() { return _texture; }
   // Counts the fresh starts; glyphs got before a fresh start are gone.
   int generation() const { return _generation; }
+  // The middle of a white block kept in the texture: a plain coloured
+  // rectangle drawn from it shares the labels' texture, and so their draw.
+  Vector2 whiteUV() const { return _whiteUV; }
 
  private:
   using Key = std::tuple<std::uint64_t, std::uint32_t, int>;  // font, glyph, size in 1/64 pixel
   void Clear();
+  void KeepWhiteBlock();
   bool Reserve(int width, int height, int& x, int& y);
 
   Texture2D _texture;
   std::map<Key, Entry> _entries;
   int _rowX = 0, _rowY = 0, _rowHeight = 0;
   int _generation = 0;
+  Vector2 _whiteUV{0, 0};
 };
 
 }  // namespace engine::ui

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/ui/ILayoutElement.h"
 #include "engine/ui/LayoutElement.h"
 
@@ -15,16 +19,17 @@ namespace engine::ui::LayoutUtility {
 namespace {
 
 using Property = float (ILayoutElement::*)() const;
+using Element = std::pair<ILayoutElement*, Component*>;
 
-float Read(const RectTransform& rect, Property property, float fallback) {
+// Per property, the highest priority with an opinion wins, the largest value among equals.
+float Choose(const Element* begin, const Element* end, Property property, float fallback) {
   float value = fallback;
   int priority = -1;
-  for (ILayoutElement* element : rect.gameObject().GetComponents<ILayoutElement>()) {
-    auto* component = dynamic_cast<Component*>(element);
-    if (component && !component->isActiveAndEnabled()) continue;
-    float reported = (element->*property)();
+  for (const Element* element = begin; element != end; ++element) {
+    if (!element->second->isActiveAndEnabled()) continue;
+    float reported = (element->first->*property)();
     if (reported < 0) continue;
-    int elementPriority = element->layoutPriority();
+    int elementPriority = element->first->layoutPriority();
     if (elementPriority > priority) {
       priority = elementPriority;
       value = reported;
@@ -35,16 +40,24 @@ float Read(const RectTransform& rect, Property property, float fallback) {
   return value;
 }
 
+std::vector<Element> ElementsOf(const GameObject& object) {
+  std::vector<Element> elements;
+  for (ILayoutElement* element : object.GetComponents<ILayoutElement>())
+    if (auto* component = dynamic_cast<Component*>(element)) elements.emplace_back(element, component);
+  return elements;
+}
+
 // The tree's active objects with what the layout passes call on them, found
-// once per rebuild rather than once per pass: each is a component lookup by
-// interface, a cast per component.
+// once rather than once per pass and per question: each is a component
+// lookup by interface, a cast per component.
 struct LayoutTree {
   struct Node {
     std::size_t elementsBegin, elementsEnd, controllersBegin, controllersEnd;
   };
   std::vector<Node> nodes;  // in pre-order: parents before their children
   std::vector<std::size_t> postOrder;  // children before their parent
-  std::vector<std::pair<ILayoutElement*, Component*>> elements;
+  std::unordered_map<const GameObject*, std::size_t> nodeOf;
+  std::vector<Element> elements;
   std::vector<std::pair<ILayoutController*, Component*>> controllers;  // per node, self-controllers first
 
   explicit LayoutTree(const GameObject& top) { Gather(top); }
@@ -53,8 +66,7 @@ struct LayoutTree {
     if (!object.activeInHierarchy()) return;
     const std::size_t index = nodes.size();
     Node node{elements.size(), 0, controllers.size(), 0};
-    for (ILayoutElement* element : object.GetComponents<ILayoutElement>())
-      if (auto* component = dynamic_cast<Component*>(element)) elements.emplace_back(element, component);
+    for (const Element& element : ElementsOf(object)) elements.push_back(element);
     for (ILayoutController* controller : object.GetComponents<ILayoutController>())
       if (auto* component = dynamic_cast<Component*>(controller)) controllers.emplace_back(controller, component);
     std::stable_partition(controllers.begin() + static_cast<std::ptrdiff_t>(node.controllersBegin), controllers.end(),
@@ -62,8 +74,18 @@ struct LayoutTree {
     node.elementsEnd = elements.size();
     node.controllersEnd = controllers.size();
     nodes.push_back(node);
+    nodeOf.emplace(&object, index);
     for (const auto& child : object.children()) Gather(*child);
     postOrder.push_back(index);
+  }
+
+  const Node* NodeOf(const GameObject& object) const {
+    auto found = nodeOf.find(&object);
+    return found == nodeOf.end() ? nullptr : &nodes[found->second];
+  }
+
+  float Read(const Node& node, Property property, float fallback) const {
+    return Choose(elements.data() + node.elementsBegin, elements.data() + node.elementsEnd, property, fallback);
   }
 
   template <class Method>
@@ -78,6 +100,44 @@ struct LayoutTree {
       if (controllers[i].second->isActiveAndEnabled()) (controllers[i].first->*method)();
   }
 };
+
+// The gathered trees, kept per top object until the scene's tree changes:
+// the layout runs several times a frame over a tree that seldom changes.
+struct KeptLayoutTrees {
+  std::uint64_t treeVersion = 0;
+  std::unordered_map<const GameObject*, std::shared_ptr<const LayoutTree>> trees;
+};
+
+std::shared_ptr<const LayoutTree> TreeUnder(const GameObject& top) {
+  World& world = top.world();
+  KeptLayoutTrees& kept = world.State<KeptLayoutTrees>();
+  if (kept.treeVersion != world.treeVersion()) {
+    kept.trees.clear();
+    kept.treeVersion = world.treeVersion();
+  }
+  std::shared_ptr<const LayoutTree>& tree = kept.trees[&top];
+  if (!tree) tree = std::make_shared<const LayoutTree>(top);
+  return tree;
+}
+
+// The tree whose passes run now: the layout groups' questions about their
+// children are answered from it.
+thread_local const LayoutTree* rebuilding = nullptr;
+
+struct Rebuilding {
+  explicit Rebuilding(const LayoutTree& tree) : outer(std::exchange(rebuilding, &tree)) {}
+  ~Rebuilding() { rebuilding = outer; }
+  Rebuilding(const Rebuilding&) = delete;
+  Rebuilding& operator=(const Rebuilding&) = delete;
+  const LayoutTree* outer;
+};
+
+float Read(const RectTransform& rect, Property property, float fallback) {
+  if (rebuilding)
+    if (const LayoutTree::Node* node = rebuilding->NodeOf(rect.gameObject())) return rebuilding->Read(*node, property, fallback);
+  const std::vector<Element> elements = ElementsOf(rect.gameObject());
+  return Choose(elements.data(), elements.data() + elements.size(), property, fallback);
+}
 
 }  // namespace
 
@@ -100,11 +160,12 @@ bool IgnoresLayout(const RectTransform& rect) {
 }
 
 void ForceRebuildLayoutImmediate(RectTransform& root) {
-  const LayoutTree tree(root.gameObject());
-  for (std::size_t index : tree.postOrder) tree.CallElements(tree.nodes[index], &ILayoutElement::CalculateLayoutInputHorizontal);
-  for (const LayoutTree::Node& node : tree.nodes) tree.CallControllers(node, &ILayoutController::SetLayoutHorizontal);
-  for (std::size_t index : tree.postOrder) tree.CallElements(tree.nodes[index], &ILayoutElement::CalculateLayoutInputVertical);
-  for (const LayoutTree::Node& node : tree.nodes) tree.CallControllers(node, &ILayoutController::SetLayoutVertical);
+  const std::shared_ptr<const LayoutTree> tree = TreeUnder(root.gameObject());
+  const Rebuilding passes(*tree);
+  for (std::size_t index : tree->postOrder) tree->CallElements(tree->nodes[index], &ILayoutElement::CalculateLayoutInputHorizontal);
+  for (const LayoutTree::Node& node : tree->nodes) tree->CallControllers(node, &ILayoutController::SetLayoutHorizontal);
+  for (std::size_t index : tree->postOrder) tree->CallElements(tree->nodes[index], &ILayoutElement::CalculateLayoutInputVertical);
+  for (const LayoutTree::Node& node : tree->nodes) tree->CallControllers(node, &ILayoutController::SetLayoutVertical);
 }
 
 }  // namespace engine::ui::LayoutUtility

@@ -49,6 +49,14 @@ void StandaloneInputModule::Process() {
                   input.mouseScrollDelta()});
 }
 
+bool StandaloneInputModule::HasPointerInput() const {
+  const Input& input = Input::Of(world());
+  if (input.touchSupported()) return !input.touches().empty();
+  auto mouse = _pointers.find(-1);
+  return mouse == _pointers.end() || mouse->second.position != input.mousePosition() || input.GetMouseButton(0) ||
+         input.GetMouseButtonDown(0) || input.GetMouseButtonUp(0) || input.mouseScrollDelta() != Vector2(0);
+}
+
 PointerEventData& StandaloneInputModule::PointerData(const PointerSample& sample) {
   auto [at, created] = _pointers.try_emplace(sample.pointerId);
   PointerEventData& data = at->second;

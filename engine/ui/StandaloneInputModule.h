@@ -35,6 +35,7 @@ class StandaloneInputModule : public BaseInputModule {
   float multiClickTime = 0.3f;
 
   void Process() override;
+  bool HasPointerInput() const override;
   // Routes one pointer's frame; the mouse is pointer -1, fingers 0 and up.
   void ProcessPointer(const PointerSample& sample);
   // Exits whatever the pointer is over and forgets it (a pointer that goes away).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/Camera.h"
@@ -49,6 +50,10 @@ void UIRenderer::Collect(Canvas& root) {
     Draw draw{graphic, &root, texture, color, {}, clip};
     graphic->PopulateMesh(draw.mesh, pixelsPerUnit);
     if (draw.mesh.empty()) continue;
+    if (!texture && !graphic->material) {  // a plain rectangle: white from the atlas, as the labels' next to it
+      draw.texture = &GlyphAtlas::Of(_world).texture();
+      std::fill(draw.mesh.uvs.begin(), draw.mesh.uvs.end(), GlyphAtlas::Of(_world).whiteUV());
+    }
     Matrix4 toWorld = graphic->transform().localToWorldMatrix();
     for (Vector3& position : draw.mesh.positions) position = Vector3(toWorld * Vector4(position, 1));
     _draws.push_back(std::move(draw));
@@ -83,7 +88,7 @@ void UIRenderer::ApplyClip(const std::optional<PixelBox>& clip) {
 
 void UIRenderer::DrawCanvases(Renderer& renderer) {
   UISystem& ui = UISystem::Of(_world);
-  ui.UpdateLayout();
+  if (!ui.LaidOutForThisRender()) ui.UpdateLayout();
   std::vector<Canvas*> roots = ui.RootCanvases();
   std::stable_partition(roots.begin(), roots.end(), [](Canvas* canvas) { return !canvas->isOverlay(); });
 
@@ -104,20 +109,29 @@ void UIRenderer::DrawCanvases(Renderer& renderer) {
   glDisable(GL_SCISSOR_TEST);  // as the cameras leave it
   _appliedClip.reset();
   _clipChanges = 0;
-  for (Draw& draw : _draws) {
+  // The viewport and depth test change only where the canvases' cameras do.
+  const Camera* target = nullptr;
+  bool targetSet = false;
+  for (std::size_t first = 0; first < _draws.size();) {
+    const std::size_t end = EndOfBatch(first);
+    const Draw& draw = _draws[first];
     ApplyClip(draw.clip);
     Camera* camera = draw.canvas->eventCamera();
-    if (camera) {
-      Rect area = camera->pixelRect();
+    if (!targetSet || camera != target) {
+      const Rect area = camera ? camera->pixelRect() : Rect{0, 0, width, height};
       glViewport(static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.width),
                  static_cast<int>(area.height));
-      glEnable(GL_DEPTH_TEST);
-      Submit(renderer, draw, camera->projectionMatrix() * camera->worldToCameraMatrix(), slot++);
-    } else {
-      glViewport(0, 0, static_cast<int>(width), static_cast<int>(height));
-      glDisable(GL_DEPTH_TEST);
-      Submit(renderer, draw, overlayToClip, slot++);
+      if (camera) {
+        glEnable(GL_DEPTH_TEST);
+      } else {
+        glDisable(GL_DEPTH_TEST);
+      }
+      target = camera;
+      targetSet = true;
     }
+    Submit(renderer, first, end, camera ? camera->projectionMatrix() * camera->worldToCameraMatrix() : overlayToClip,
+           slot++);
+    first = end;
   }
   ApplyClip(std::nullopt);
   glViewport(0, 0, static_cast<int>(width), static_cast<int>(height));
@@ -125,16 +139,52 @@ void UIRenderer::DrawCanvases(Renderer& renderer) {
   _draws.clear();
 }
 
-void UIRenderer::Submit(Renderer& renderer, Draw& draw, const Matrix4& worldToClip, std::size_t slot) {
+// Graphics in a row drawn with the UI's own shader, from one texture, through
+// one scissor box and one camera make one draw: the interface is mostly
+// labels and plain rectangles, all from the glyph atlas.
+std::size_t UIRenderer::EndOfBatch(std::size_t first) const {
+  const Draw& head = _draws[first];
+  std::size_t end = first + 1;
+  if (head.graphic->material) return end;
+  while (end < _draws.size()) {
+    const Draw& next = _draws[end];
+    if (next.graphic->material || next.texture != head.texture || next.clip != head.clip ||
+        next.canvas->eventCamera() != head.canvas->eventCamera())
+      break;
+    ++end;
+  }
+  return end;
+}
+
+void UIRenderer::Submit(Renderer& renderer, std::size_t first, std::size_t end, const Matrix4& worldToClip,
+                        std::size_t slot) {
   if (slot >= _meshes.size()) _meshes.push_back(std::make_unique<Mesh>());
   Mesh& mesh = *_meshes[slot];
-  mesh.Clear();
-  mesh.SetVertices(draw.mesh.positions);
-  mesh.SetUV(draw.mesh.uvs);
-  mesh.SetTriangles(draw.mesh.triangles, 0);
-  Material& material = draw.graphic->material ? *draw.graphic->material : *_material;
-  material.SetMainTexture(draw.texture);
-  material.SetColor(draw.color);
+  UIMesh batch;
+  std::vector<Color> colors;
+  for (std::size_t i = first; i < end; ++i) {
+    const UIMesh& part = _draws[i].mesh;
+    const int offset = static_cast<int>(batch.positions.size());
+    batch.positions.insert(batch.positions.end(), part.positions.begin(), part.positions.end());
+    batch.uvs.insert(batch.uvs.end(), part.uvs.begin(), part.uvs.end());
+    for (int index : part.triangles) batch.triangles.push_back(offset + index);
+    colors.insert(colors.end(), part.positions.size(), _draws[i].graphic->material ? Color::white() : _draws[i].color);
+  }
+  // Most of the screen stands still from one frame to the next: a slot that
+  // gets the same geometry again keeps its uploaded buffers.
+  if (mesh.vertices() != batch.positions || mesh.uv() != batch.uvs || mesh.colors() != colors ||
+      mesh.GetTriangles(0) != batch.triangles) {
+    mesh.Clear();
+    mesh.SetVertices(std::move(batch.positions));
+    mesh.SetUV(std::move(batch.uvs));
+    mesh.SetColors(std::move(colors));
+    mesh.SetTriangles(std::move(batch.triangles), 0);
+  }
+  const Draw& head = _draws[first];
+  Material& material = head.graphic->material ? *head.graphic->material : *_material;
+  material.SetMainTexture(head.texture);
+  // A graphic's own material takes its colour as before; a batch's colours are in its vertices.
+  material.SetColor(head.graphic->material ? head.color : Color::white());
   renderer.DrawMesh(mesh, 0, material, worldToClip);
 }
 

@@ -4,7 +4,8 @@
 // behind nearer scene objects), then the overlay canvases over everything;
 // each group by sorting order, then hierarchy order. Within a canvas the
 // graphics are drawn in hierarchy order with the shader "UI/Default"
-// (texture times colour, alpha-blended), or with their own material. A
+// (texture times colour, alpha-blended; neighbours sharing a texture, a
+// scissor box and a camera in one draw), or with their own material. A
 // graphic under a RectMask2D is drawn through a scissor box; graphics in
 // hierarchy order share their mask's box, so the box changes once a mask,
 // and a graphic the masks hide entirely is not drawn.
@@ -67,7 +68,9 @@ class UIRenderer {
   void Collect(Canvas& root);
   std::optional<PixelBox> ClipOf(const Graphic& graphic, const Canvas& root);
   void ApplyClip(const std::optional<PixelBox>& clip);
-  void Submit(Renderer& renderer, Draw& draw, const Matrix4& worldToClip, std::size_t slot);
+  std::size_t EndOfBatch(std::size_t first) const;
+  // Draws _draws[first, end) as one mesh (see EndOfBatch).
+  void Submit(Renderer& renderer, std::size_t first, std::size_t end, const Matrix4& worldToClip, std::size_t slot);
 
   World& _world;
   Renderer& _renderer;

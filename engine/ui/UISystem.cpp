@@ -11,13 +11,17 @@ namespace engine::ui {
 
 UISystem::UISystem(World& world)
     : _world(world),
-      _renderHook(world.AddFrameHook(FramePhase::Render, [this] { UpdateLayout(); })),
+      _layoutHook(world.AddFrameHook(FramePhase::Layout,
+                                     [this] {
+                                       UpdateLayout();
+                                       _laidOutForFrame = _world.frameCount();
+                                     })),
       _screen(Screen::Of(world)),
       _screenChanged(_screen.changed.Add([this] { UpdateLayout(); })) {}
 
 // The screen, made before this, is dropped after it.
 UISystem::~UISystem() {
-  _world.RemoveFrameHook(_renderHook);
+  _world.RemoveFrameHook(_layoutHook);
   _screen.changed.Remove(_screenChanged);
 }
 
@@ -31,6 +35,8 @@ std::vector<Canvas*> UISystem::RootCanvases() const {
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return roots;
 }
+
+bool UISystem::LaidOutForThisRender() const { return _world.rendering() && _laidOutForFrame == _world.frameCount(); }
 
 void UISystem::UpdateLayout() {
   Vector2 size(static_cast<float>(_screen.width()), static_cast<float>(_screen.height()));

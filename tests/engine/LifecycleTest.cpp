@@ -156,24 +156,43 @@ TEST_F(LifecycleTest, FindsObjectsAndComponents) {
   EXPECT_EQ(world.FindObjectsOfType<Recorder>(true), (std::vector<Recorder*>{&inPanel, &inHidden}));
 }
 
-// The answers of FindObjectsOfType are kept between changes of the tree; a
-// walk of the tree done here is the reference they must match after each change.
+// The answers of FindObjectsOfType and GetComponentsInChildren are kept
+// between changes of the tree; a walk of the tree done here is the reference
+// they must match after each change.
+void WalkForRecorders(const GameObject& object, bool includeInactive, std::vector<Recorder*>& found) {
+  if (!includeInactive && !object.activeInHierarchy()) return;
+  for (Recorder* recorder : object.GetComponents<Recorder>()) found.push_back(recorder);
+  for (const auto& child : object.children()) WalkForRecorders(*child, includeInactive, found);
+}
+
 std::vector<Recorder*> WalkForRecorders(const engine::World& world, bool includeInactive) {
   std::vector<Recorder*> found;
-  std::function<void(const GameObject&)> visit = [&](const GameObject& object) {
-    if (!includeInactive && !object.activeInHierarchy()) return;
-    for (Recorder* recorder : object.GetComponents<Recorder>()) found.push_back(recorder);
-    for (const auto& child : object.children()) visit(*child);
-  };
-  for (const auto& root : world.roots()) visit(*root);
+  for (const auto& root : world.roots()) WalkForRecorders(*root, includeInactive, found);
   return found;
 }
+
+// Asks for the recorders from inside the changes themselves, as a component
+// that registers or unregisters in its hooks does: what it is answered then
+// must not outlive the change.
+struct Asker : engine::Component {
+  void Ask() {
+    for (bool includeInactive : {false, true}) {
+      (void)world().FindObjectsOfType<Recorder>(includeInactive);
+      (void)gameObject().GetComponentsInChildren<Recorder>(includeInactive);
+    }
+  }
+  void Awake() override { Ask(); }
+  void OnEnable() override { Ask(); }
+  void OnDisable() override { Ask(); }
+  void OnDestroy() override { Ask(); }
+};
 
 TEST_F(LifecycleTest, FoundObjectsFollowEveryChangeOfTheTree) {
   GameObject& a = world.CreateGameObject("A");
   GameObject& b = world.CreateGameObject("B", nullptr, false);
   GameObject& a1 = world.CreateGameObject("A1", &a.transform());
   a1.AddComponent<Recorder>(calls);
+  for (GameObject* object : {&a, &b, &a1}) object->AddComponent<Asker>();
   GameObject* a2 = nullptr;
   const std::vector<std::pair<std::string, std::function<void()>>> changes = {
       {"a component added", [&] { a.AddComponent<Recorder>(calls); }},
@@ -181,22 +200,38 @@ TEST_F(LifecycleTest, FoundObjectsFollowEveryChangeOfTheTree) {
       {"the inactive object activated", [&] { b.SetActive(true); }},
       {"a parent deactivated", [&] { a.SetActive(false); }},
       {"it is active again", [&] { a.SetActive(true); }},
-      {"a second child made", [&] { a2 = &world.CreateGameObject("A2", &a.transform()); a2->AddComponent<Recorder>(calls); }},
+      {"a second child made", [&] {
+         a2 = &world.CreateGameObject("A2", &a.transform());
+         a2->AddComponent<Recorder>(calls);
+         a2->AddComponent<Asker>();
+       }},
       {"children reordered", [&] { a2->transform().SetSiblingIndex(0); }},
       {"a child moved to another parent", [&] { a1.transform().SetParent(&b.transform()); }},
       {"moved under an inactive parent", [&] { b.SetActive(false); }},
       {"a component destroyed", [&] { world.DestroyImmediate(*a.GetComponent<Recorder>()); }},
       {"an object destroyed at the frame's end", [&] { world.Destroy(*a2); world.Step(0.1f); }},
+      {"an active object destroyed at once", [&] {
+         GameObject& doomed = world.CreateGameObject("Doomed", &a.transform());
+         doomed.AddComponent<Recorder>(calls);
+         doomed.AddComponent<Asker>();
+         (void)world.FindObjectsOfType<Recorder>();
+         world.DestroyImmediate(doomed);
+       }},
       {"a parent destroyed with its children", [&] { world.DestroyImmediate(b); }},
   };
   for (const auto& [change, apply] : changes) {
-    (void)world.FindObjectsOfType<Recorder>();  // the answers are kept before each change
-    (void)world.FindObjectsOfType<Recorder>(true);
+    for (bool includeInactive : {false, true}) {  // the answers are kept before each change
+      (void)world.FindObjectsOfType<Recorder>(includeInactive);
+      (void)a.GetComponentsInChildren<Recorder>(includeInactive);
+    }
     apply();
     for (bool includeInactive : {false, true}) {
       const std::vector<Recorder*> expected = WalkForRecorders(world, includeInactive);
       EXPECT_EQ(world.FindObjectsOfType<Recorder>(includeInactive), expected) << change << ", inactive too: " << includeInactive;
       EXPECT_EQ(world.FindObjectOfType<Recorder>(includeInactive), expected.empty() ? nullptr : expected.front()) << change;
+      std::vector<Recorder*> underA;
+      WalkForRecorders(a, includeInactive, underA);
+      EXPECT_EQ(a.GetComponentsInChildren<Recorder>(includeInactive), underA) << change << ", inactive too: " << includeInactive;
     }
   }
 }
