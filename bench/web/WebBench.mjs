@@ -22,10 +22,12 @@
 //     quarter of a millisecond in waits for it, so any viewer with a little
 //     script per frame pays it and the bare draw does not;
 //   - frames back to back: the loop paused, 60 of the engine's frames run in
-//     one go (turning as above, the cost of setting the turn taken out), then
-//     one read-back, against 60 bare draws the same way: what a frame costs
-//     the page with the browser's compositing out of the time, the engine's
-//     script and the GPU's work overlapping as they do from frame to frame;
+//     one go (turning as above, the cost of setting the turn taken out), each
+//     sent to the GPU at its end as the browser does at the end of an
+//     animation frame, then one read-back, against 60 bare draws the same way:
+//     what a frame costs the page with the browser's compositing out of the
+//     time, the script of one frame overlapping the GPU's work of the last as
+//     it does from frame to frame;
 // and on another fresh page, whose position the browser's geolocation gives,
 //   - arrival to full resolution: from the proximity watcher noticing the
 //     clock gate to the first frame after the cover's fade-in (400 ms alone),
@@ -137,6 +139,7 @@ async function engineBursts(page, bursts = 7, count = 60) {
         turn(i);
         now += 1000 / 60;
         engine._promenade_frame(now);
+        gl.flush();
       }
       finish();
       perFrame.push((performance.now() - started - turning) / count);
@@ -238,6 +241,7 @@ async function floorFrames(page) {
         gl.uniform1f(pan, (36 * (i / 60) * Math.PI) / 180);
         gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT);
         gl.drawArrays(gl.TRIANGLES, 0, 3);
+        gl.flush();
       }
     };
     const pixel = new Uint8Array(4);

@@ -107,6 +107,21 @@ TEST_F(UIRenderingTest, SpritesColoursAndFadingGroupsMakeTheDrawnColour) {
   EXPECT_THAT(At(70, 90), LooksLike(kPanel));
 }
 
+// Plain rectangles and labels all draw from the glyph atlas, so a run of them
+// is one draw, each in its own colour; a picture of its own breaks the run.
+TEST_F(UIRenderingTest, NeighboursSharingATextureAreOneDrawEachInItsColour) {
+  Graphic("Red", {40, 40}, {20, 20}).SetColor(Color::red());
+  Graphic("Green", {80, 40}, {20, 20}).SetColor(Color::green());
+  Label("Ab", {160, 120}, {60, 30}, 20);
+  Graphic("Picture", {220, 40}, {20, 20}).sprite = &Checker();
+  Graphic("Blue", {260, 40}, {20, 20}).SetColor(Color::blue());
+  EXPECT_THAT(At(40, 40), LooksLike(Color::red()));
+  EXPECT_THAT(At(80, 40), LooksLike(Color::green()));
+  EXPECT_THAT(At(260, 40), LooksLike(Color::blue()));
+  EXPECT_THAT(At(215, 35), LooksLike(Color::red())) << "the picture's lower left";
+  EXPECT_EQ(renderer->drawCalls(), 3) << "the panel, the squares and the label; the picture; the last square";
+}
+
 TEST_F(UIRenderingTest, ARadialFillLeavesOutWhatIsNotYetFilled) {
   auto& ring = Graphic("Ring", {160, 80}, {60, 60});
   ring.SetColor(Color::green());
