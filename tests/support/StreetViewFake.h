@@ -48,7 +48,7 @@ class StreetViewFake {
   static constexpr const char* byPositionPb = "{lat}!{lng}!{radius}!{lang}";
   static constexpr const char* callback = "_fakeCallback";
   // How long a slow answer waits.
-  static constexpr std::chrono::milliseconds slowDelay{6000};
+  static constexpr std::chrono::milliseconds slowDelay{12000};
 
   StreetViewFake();
 

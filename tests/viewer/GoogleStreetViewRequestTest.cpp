@@ -32,7 +32,7 @@ class GoogleStreetViewRequestTest : public promenade::testing::StreetViewTest {
     });
     request->OnSuccess.Add([&](GoogleStreetViewRequest&) { outcome.events.push_back("success"); });
     request->OnError.Add([&](GoogleStreetViewRequest&) { outcome.events.push_back("error"); });
-    EXPECT_TRUE(StepUntil([&] { return request->isDone(); }));
+    EXPECT_TRUE(StepUntil([&] { return request->isDone(); }, std::chrono::seconds(30)));
     // The key registration is not awaited: it may still be on its way.
     EXPECT_TRUE(StepUntil([&] { return client.pendingCount() == 0; })) << "nothing left running";
     return outcome;

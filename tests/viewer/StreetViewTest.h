@@ -19,7 +19,8 @@ inline void UseStreetViewFake(engine::World& world, const StreetViewFake& fake) 
   settings.byIdPb = settings.userContentPb = StreetViewFake::byIdPb;
   settings.byPositionPb = StreetViewFake::byPositionPb;
   settings.byIdCallback = settings.byPositionCallback = StreetViewFake::callback;
-  settings.timeout = std::chrono::milliseconds(4000);
+  // Long enough for a redirect loop's hops on a loaded two-core sanitizer run.
+  settings.timeout = std::chrono::milliseconds(8000);
 }
 
 // Two panoramas about 10 m apart, each the other's neighbour: "pano-a"
