@@ -3,8 +3,6 @@
 // duplicates); the features are drawn on a map, shown, zoomed to, tapped and
 // their properties read through a map marker, then cleared. Any input must
 // end in logged errors, never in a crash, a hang or undefined behaviour.
-#include <stdlib.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +13,7 @@
 #include "engine/geo/Map.h"
 #include "engine/geo/MarkerManager.h"
 #include "engine/scene/World.h"
+#include "fuzz/ScratchFolder.h"
 #include "src/map/Feature.h"
 #include "src/map/GeoJSON.h"
 #include "src/map/GeoJSONLayer.h"
@@ -27,11 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path& File() {
-  static const fs::path file = [] {
-    std::string pattern = (fs::temp_directory_path() / "promenade-geojson-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) abort();
-    return fs::path(pattern) / "layer.geojson";
-  }();
+  static const fs::path file = promenade::fuzz::ScratchFolder() / "layer.geojson";
   return file;
 }
 

@@ -1,22 +1,17 @@
 // libFuzzer target for scenario scripts: any file must load as a script or
 // be refused with a ScenarioError naming its place, never crash or hang.
-#include <stdlib.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "engine/scenario/ScenarioScript.h"
+#include "fuzz/ScratchFolder.h"
 
 namespace {
 
 const std::filesystem::path& ScriptFile() {
-  static const std::filesystem::path file = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "promenade-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) abort();
-    return std::filesystem::path(pattern) / "script.json";
-  }();
+  static const std::filesystem::path file = promenade::fuzz::ScratchFolder() / "script.json";
   return file;
 }
 

@@ -2,8 +2,6 @@
 // tour.json, as a data-asset file, as a scene and as a template; what loads
 // is copied with Instantiate and run for a frame. Any input must end in
 // reported problems, never in a crash, a hang or undefined behaviour.
-#include <stdlib.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +16,7 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/World.h"
+#include "fuzz/ScratchFolder.h"
 #include "tests/support/TourClasses.h"
 
 namespace fuzz {
@@ -86,9 +85,7 @@ void Write(const fs::path& file, std::string_view content) {
 
 const fs::path& Tour() {
   static const fs::path tour = [] {
-    std::string pattern = (fs::temp_directory_path() / "promenade-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) abort();
-    fs::path root(pattern);
+    const fs::path& root = promenade::fuzz::ScratchFolder();
     Write(root / "media" / "a.txt", "text");
     Write(root / "media" / "a.pic", "PIC");
     return root;
