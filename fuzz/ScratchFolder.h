@@ -11,15 +11,12 @@
 
 namespace promenade::fuzz {
 
-inline const std::filesystem::path &ScratchFolder() {
+inline const std::filesystem::path& ScratchFolder() {
   struct Folder {
     std::filesystem::path path;
     Folder() {
-      std::string pattern =
-          (std::filesystem::temp_directory_path() / "promenade-fuzz-XXXXXX")
-              .string();
-      if (!mkdtemp(pattern.data()))
-        std::abort();
+      std::string pattern = (std::filesystem::temp_directory_path() / "promenade-fuzz-XXXXXX").string();
+      if (!mkdtemp(pattern.data())) std::abort();
       path = pattern;
     }
     ~Folder() {
@@ -31,4 +28,4 @@ inline const std::filesystem::path &ScratchFolder() {
   return folder.path;
 }
 
-} // namespace promenade::fuzz
+}  // namespace promenade::fuzz
