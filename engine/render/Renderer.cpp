@@ -117,16 +117,20 @@ void Renderer::DrawFrame() {
   glBindVertexArray(0);
 }
 
-bool Renderer::ClearsWholeScreen(const Camera& camera, int width, int height) {
+Renderer::CameraPixels Renderer::PixelsOf(const Camera& camera) {
   const Rect area = camera.pixelRect();
-  return camera.clearFlags() == CameraClearFlags::SolidColor && std::lround(area.x) <= 0 && std::lround(area.y) <= 0 &&
-         std::lround(area.xMax()) >= width && std::lround(area.yMax()) >= height;
+  const int x = static_cast<int>(std::lround(area.x)), y = static_cast<int>(std::lround(area.y));
+  return {x, y, static_cast<int>(std::lround(area.xMax())) - x, static_cast<int>(std::lround(area.yMax())) - y};
+}
+
+bool Renderer::ClearsWholeScreen(const Camera& camera, int width, int height) {
+  const CameraPixels area = PixelsOf(camera);
+  return camera.clearFlags() == CameraClearFlags::SolidColor && area.x <= 0 && area.y <= 0 && area.x + area.width >= width &&
+         area.y + area.height >= height;
 }
 
 void Renderer::DrawCamera(Camera& camera) {
-  const Rect area = camera.pixelRect();
-  const int x = static_cast<int>(std::lround(area.x)), y = static_cast<int>(std::lround(area.y));
-  const int width = static_cast<int>(std::lround(area.xMax())) - x, height = static_cast<int>(std::lround(area.yMax())) - y;
+  const auto [x, y, width, height] = PixelsOf(camera);
   if (width <= 0 || height <= 0) return;
   glViewport(x, y, width, height);
   glEnable(GL_SCISSOR_TEST);

@@ -63,6 +63,11 @@ class Renderer {
   enum class Fallback { White, Black, BlackCube };
 
   void FollowWindowSize();
+  // The whole pixels a camera draws to, as its viewport and scissor box take them.
+  struct CameraPixels {
+    int x, y, width, height;
+  };
+  static CameraPixels PixelsOf(const Camera& camera);
   // Whether a camera's own clear covers every pixel of a width x height screen.
   static bool ClearsWholeScreen(const Camera& camera, int width, int height);
   void DrawCamera(Camera& camera);

@@ -91,9 +91,9 @@ void main() {
 )";
 
 // Pictures and text drawn with a tint over what lies behind: the user
-// interface's canvases and text meshes in a scene.
-// The UI's: each vertex carries its graphic's colour, so that graphics in a
-// row sharing a texture go in one draw.
+// interface's canvases and text meshes in a scene. Each vertex carries its
+// graphic's colour (white where a mesh has none), so that graphics in a row
+// sharing a texture go in one draw.
 constexpr const char* kTintedVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 _position;
 layout(location = 1) in vec2 _uv;

@@ -271,21 +271,14 @@ std::size_t World::WalkKeyHash::operator()(const WalkKey& key) const {
   return std::hash<const void*>()(key.from) ^ (key.type.hash_code() * 31) ^ static_cast<std::size_t>(key.includeInactive);
 }
 
-void World::DropWalksOfAnOlderTree() const {
-  if (_walksVersion == _treeVersion) return;
-  _walks.clear();
-  _walksVersion = _treeVersion;
-}
-
 std::vector<void*>* World::KeptWalk(const WalkKey& key) const {
-  DropWalksOfAnOlderTree();
-  auto kept = _walks.find(key);
-  return kept == _walks.end() ? nullptr : &kept->second;
+  auto& found = TreeState<Walks>().found;
+  auto kept = found.find(key);
+  return kept == found.end() ? nullptr : &kept->second;
 }
 
 std::vector<void*>& World::KeepWalk(const WalkKey& key, std::vector<void*> found) const {
-  DropWalksOfAnOlderTree();
-  return _walks[key] = std::move(found);
+  return TreeState<Walks>().found[key] = std::move(found);
 }
 
 void World::Reparent(GameObject& object, GameObject* newParent) {

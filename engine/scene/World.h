@@ -89,14 +89,15 @@ class World {
   // The app-wide state of type T, made on first use, either as T(World&) or T().
   template <class T>
   T& State();
+  // App-wide state of type T that lasts until the tree's objects, components,
+  // order or activity next change: what was found in the tree. Made (as T())
+  // on first use after each change.
+  template <class T>
+  T& TreeState() const;
 
   // Runs a call into component or callback code; an exception is reported
   // with the context and does not stop the caller.
   void Guarded(std::string_view context, const std::function<void()>& call) const;
-
-  // Changes whenever the tree's objects, components, order or activity do:
-  // what was found in the tree stays right while this holds.
-  std::uint64_t treeVersion() const { return _treeVersion; }
 
  private:
   friend class GameObject;
@@ -152,13 +153,16 @@ class World {
   struct WalkKeyHash {
     std::size_t operator()(const WalkKey& key) const;
   };
-  // The kept answer, or null; a changed tree drops every answer first.
+  struct Walks {
+    std::unordered_map<WalkKey, std::vector<void*>, WalkKeyHash> found;
+  };
+  // The kept answer, or null.
   std::vector<void*>* KeptWalk(const WalkKey& key) const;
   std::vector<void*>& KeepWalk(const WalkKey& key, std::vector<void*> found) const;
-  void DropWalksOfAnOlderTree() const;
-  mutable std::unordered_map<WalkKey, std::vector<void*>, WalkKeyHash> _walks;
-  mutable std::uint64_t _walksVersion = 0;
-  std::uint64_t _treeVersion = 1;
+
+  using States = std::vector<std::pair<std::type_index, std::shared_ptr<void>>>;
+  template <class T, class Make>
+  static T& FindOrMake(States& states, Make make);
 
   std::vector<std::unique_ptr<GameObject>> _roots;
   std::vector<Component*> _live;  // components between OnEnable and OnDisable, in enable order
@@ -176,7 +180,10 @@ class World {
   std::vector<FrameHook> _runningHooks;
   HookId _nextHookId = 1;
 
-  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> _states;  // destroyed in reverse order
+  States _states;  // destroyed in reverse order
+  mutable States _treeStates;  // of the tree as it was at _treeStatesVersion
+  std::uint64_t _treeVersion = 1;
+  mutable std::uint64_t _treeStatesVersion = 0;
 
   bool _rendering = false;
   float _deltaTime = 0;
@@ -187,18 +194,34 @@ class World {
   World* _previousCurrent = nullptr;
 };
 
+template <class T, class Make>
+T& World::FindOrMake(States& states, Make make) {
+  for (auto& [type, state] : states)
+    if (type == std::type_index(typeid(T))) return *static_cast<T*>(state.get());
+  std::shared_ptr<T> created = make();
+  states.emplace_back(std::type_index(typeid(T)), created);
+  return *created;
+}
+
 template <class T>
 T& World::State() {
-  for (auto& [type, state] : _states)
-    if (type == std::type_index(typeid(T))) return *static_cast<T*>(state.get());
-  std::shared_ptr<T> created;
-  if constexpr (std::is_constructible_v<T, World&>) {
-    created = std::make_shared<T>(*this);
-  } else {
-    created = std::make_shared<T>();
+  return FindOrMake<T>(_states, [this] {
+    if constexpr (std::is_constructible_v<T, World&>) {
+      return std::make_shared<T>(*this);
+    } else {
+      (void)this;  // captured for the other branch
+      return std::make_shared<T>();
+    }
+  });
+}
+
+template <class T>
+T& World::TreeState() const {
+  if (_treeStatesVersion != _treeVersion) {
+    _treeStates.clear();
+    _treeStatesVersion = _treeVersion;
   }
-  _states.emplace_back(std::type_index(typeid(T)), created);
-  return *created;
+  return FindOrMake<T>(_treeStates, [] { return std::make_shared<T>(); });
 }
 
 template <class T>

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -104,18 +103,12 @@ struct LayoutTree {
 // The gathered trees, kept per top object until the scene's tree changes:
 // the layout runs several times a frame over a tree that seldom changes.
 struct KeptLayoutTrees {
-  std::uint64_t treeVersion = 0;
   std::unordered_map<const GameObject*, std::shared_ptr<const LayoutTree>> trees;
 };
 
+// Shared, so a pass that changes the tree (and so drops the kept trees) still has its own.
 std::shared_ptr<const LayoutTree> TreeUnder(const GameObject& top) {
-  World& world = top.world();
-  KeptLayoutTrees& kept = world.State<KeptLayoutTrees>();
-  if (kept.treeVersion != world.treeVersion()) {
-    kept.trees.clear();
-    kept.treeVersion = world.treeVersion();
-  }
-  std::shared_ptr<const LayoutTree>& tree = kept.trees[&top];
+  std::shared_ptr<const LayoutTree>& tree = top.world().TreeState<KeptLayoutTrees>().trees[&top];
   if (!tree) tree = std::make_shared<const LayoutTree>(top);
   return tree;
 }

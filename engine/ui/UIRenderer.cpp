@@ -51,8 +51,9 @@ void UIRenderer::Collect(Canvas& root) {
     graphic->PopulateMesh(draw.mesh, pixelsPerUnit);
     if (draw.mesh.empty()) continue;
     if (!texture && !graphic->material) {  // a plain rectangle: white from the atlas, as the labels' next to it
-      draw.texture = &GlyphAtlas::Of(_world).texture();
-      std::fill(draw.mesh.uvs.begin(), draw.mesh.uvs.end(), GlyphAtlas::Of(_world).whiteUV());
+      GlyphAtlas& atlas = GlyphAtlas::Of(_world);
+      draw.texture = &atlas.texture();
+      std::fill(draw.mesh.uvs.begin(), draw.mesh.uvs.end(), atlas.whiteUV());
     }
     Matrix4 toWorld = graphic->transform().localToWorldMatrix();
     for (Vector3& position : draw.mesh.positions) position = Vector3(toWorld * Vector4(position, 1));
@@ -110,14 +111,13 @@ void UIRenderer::DrawCanvases(Renderer& renderer) {
   _appliedClip.reset();
   _clipChanges = 0;
   // The viewport and depth test change only where the canvases' cameras do.
-  const Camera* target = nullptr;
-  bool targetSet = false;
+  std::optional<const Camera*> target;
   for (std::size_t first = 0; first < _draws.size();) {
     const std::size_t end = EndOfBatch(first);
     const Draw& draw = _draws[first];
     ApplyClip(draw.clip);
     Camera* camera = draw.canvas->eventCamera();
-    if (!targetSet || camera != target) {
+    if (target != camera) {
       const Rect area = camera ? camera->pixelRect() : Rect{0, 0, width, height};
       glViewport(static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.width),
                  static_cast<int>(area.height));
@@ -127,7 +127,6 @@ void UIRenderer::DrawCanvases(Renderer& renderer) {
         glDisable(GL_DEPTH_TEST);
       }
       target = camera;
-      targetSet = true;
     }
     Submit(renderer, first, end, camera ? camera->projectionMatrix() * camera->worldToCameraMatrix() : overlayToClip,
            slot++);
